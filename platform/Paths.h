@@ -1,0 +1,23 @@
+#pragma once
+#include <string>
+
+namespace plat {
+
+// Folder of the running executable, with a trailing separator.
+std::string ExecutableFolder();
+// The user's home folder with a trailing separator; it stands where the
+// old programs fell back to "C:\".
+std::string HomeFolder();
+// Absolute form of a path against the current folder; an empty path stays empty.
+std::string AbsolutePath(const std::string& path);
+// Bare file name: what follows the last separator.
+std::string ExtractFileName(const std::string& path);
+// Folder part with its trailing separator, empty when there is none.
+std::string ExtractFilePath(const std::string& path);
+// Extension with its dot ("" when the bare name has none).
+std::string ExtractFileExt(const std::string& path);
+std::string ChangeFileExt(const std::string& path, const std::string& ext);
+bool FileExists(const std::string& path);       // a regular file (or link to one)
+bool DirectoryExists(const std::string& path);  // a folder (or link to one)
+
+}  // namespace plat

@@ -1,0 +1,183 @@
+#include "platform/Stream.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace plat {
+
+int64_t TStream::Size()
+{
+    const int64_t here = Position();
+    const int64_t end = Seek(0, SeekOrigin::End);
+    if (here >= 0)
+        Seek(here, SeekOrigin::Begin);
+    return end;
+}
+
+// --- memory stream
+
+int64_t TMemoryStream::Read(void* buffer, int64_t count)
+{
+    if (count <= 0 || pos_ >= Size())
+        return 0;
+    const int64_t n = std::min(count, Size() - pos_);
+    std::memcpy(buffer, data_.data() + pos_, static_cast<size_t>(n));
+    pos_ += n;
+    return n;
+}
+
+int64_t TMemoryStream::Write(const void* buffer, int64_t count)
+{
+    if (count <= 0)
+        return 0;
+    if (pos_ + count > Size())
+        data_.resize(static_cast<size_t>(pos_ + count));
+    std::memcpy(data_.data() + pos_, buffer, static_cast<size_t>(count));
+    pos_ += count;
+    return count;
+}
+
+int64_t TMemoryStream::Seek(int64_t offset, SeekOrigin origin)
+{
+    int64_t base = 0;
+    switch (origin) {
+    case SeekOrigin::Begin: base = 0; break;
+    case SeekOrigin::Current: base = pos_; break;
+    case SeekOrigin::End: base = Size(); break;
+    }
+    if ((offset > 0 && base > std::numeric_limits<int64_t>::max() - offset) || base + offset < 0)
+        return -1;
+    pos_ = base + offset;
+    return pos_;
+}
+
+void TMemoryStream::SetSize(int64_t size)
+{
+    data_.resize(static_cast<size_t>(std::max<int64_t>(0, size)));
+    pos_ = std::min(pos_, Size());
+}
+
+// --- file stream
+
+TFileStream::TFileStream(int fd, std::string path, int64_t size, bool writable)
+    : fd_(fd), path_(std::move(path)), size_(size), writable_(writable)
+{
+    struct stat st {};
+    if (fstat(fd_, &st) == 0) {
+        dev_ = static_cast<uint64_t>(st.st_dev);
+        ino_ = static_cast<uint64_t>(st.st_ino);
+    }
+}
+
+TFileStream::~TFileStream()
+{
+    if (fd_ >= 0)
+        ::close(fd_);  // also drops the open-file-description lock
+}
+
+std::unique_ptr<TFileStream> TFileStream::OpenRead(const std::string& path)
+{
+    if (path.empty())
+        return nullptr;
+    // O_NONBLOCK keeps a FIFO from blocking the open; it is refused below.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return nullptr;
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return nullptr;
+    }
+    struct flock lock {};
+    lock.l_type = F_RDLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0;
+    lock.l_len = 0;
+    if (fcntl(fd, F_OFD_SETLK, &lock) != 0 && errno != EINVAL && errno != ENOLCK) {
+        // Someone holds a write lock: the file is being written.
+        ::close(fd);
+        return nullptr;
+    }
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0)
+        fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return std::unique_ptr<TFileStream>(new TFileStream(fd, path, static_cast<int64_t>(st.st_size), false));
+}
+
+std::unique_ptr<TFileStream> TFileStream::Create(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd < 0)
+        return nullptr;
+    return std::unique_ptr<TFileStream>(new TFileStream(fd, path, 0, true));
+}
+
+int64_t TFileStream::Read(void* buffer, int64_t count)
+{
+    if (count <= 0 || pos_ >= size_)
+        return 0;
+    const int64_t want = std::min(count, size_ - pos_);
+    auto* out = static_cast<uint8_t*>(buffer);
+    int64_t got = 0;
+    while (got < want) {
+        const ssize_t r = ::pread(fd_, out + got, static_cast<size_t>(want - got), pos_ + got);
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0)
+            break;
+        got += r;
+    }
+    // The file shrank (or failed) under us: the part it no longer has reads as zeros.
+    if (got < want)
+        std::memset(out + got, 0, static_cast<size_t>(want - got));
+    pos_ += want;
+    return want;
+}
+
+int64_t TFileStream::Write(const void* buffer, int64_t count)
+{
+    if (!writable_ || count <= 0)
+        return 0;
+    const auto* in = static_cast<const uint8_t*>(buffer);
+    int64_t done = 0;
+    while (done < count) {
+        const ssize_t r = ::pwrite(fd_, in + done, static_cast<size_t>(count - done), pos_ + done);
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0)
+            break;
+        done += r;
+    }
+    pos_ += done;
+    size_ = std::max(size_, pos_);
+    return done;
+}
+
+int64_t TFileStream::Seek(int64_t offset, SeekOrigin origin)
+{
+    int64_t base = 0;
+    switch (origin) {
+    case SeekOrigin::Begin: base = 0; break;
+    case SeekOrigin::Current: base = pos_; break;
+    case SeekOrigin::End: base = size_; break;
+    }
+    if ((offset > 0 && base > std::numeric_limits<int64_t>::max() - offset) || base + offset < 0)
+        return -1;
+    pos_ = base + offset;
+    return pos_;
+}
+
+bool TFileStream::IsSameFile(const std::string& path) const
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return false;
+    return static_cast<uint64_t>(st.st_dev) == dev_ && static_cast<uint64_t>(st.st_ino) == ino_;
+}
+
+}  // namespace plat

@@ -1,0 +1,104 @@
+#include "viewer/Render.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "viewer/UShared.h"
+
+namespace tilmo {
+
+int OutputPictureWidth(int w, TBPP bpp)
+{
+    const int bits = bpp == TBPP::bpp04 ? 4 : bpp == TBPP::bpp08 ? 8 : bpp == TBPP::bpp15 ? 16 : 24;
+    return (16 * w) / bits;
+}
+
+int ShownRowBytes(int w, TBPP bpp)
+{
+    return bpp == TBPP::bpp24 ? 3 * OutputPictureWidth(w, bpp) : 2 * w;
+}
+
+plat::PixelFormat OutputPixelFormat(TBPP bpp)
+{
+    switch (bpp) {
+    case TBPP::bpp04: return plat::PixelFormat::pf4bit;
+    case TBPP::bpp08: return plat::PixelFormat::pf8bit;
+    case TBPP::bpp15: return plat::PixelFormat::pf15bit;
+    case TBPP::bpp24: return plat::PixelFormat::pf24bit;
+    }
+    return plat::PixelFormat::pf8bit;
+}
+
+namespace {
+// Reads up to count bytes at pos into dest and zeroes what the stream lacks.
+void ReadRowAt(plat::TStream& input, int64_t size, int64_t pos, uint8_t* dest, int64_t count)
+{
+    int64_t got = 0;
+    if (pos < size && input.Seek(pos, plat::SeekOrigin::Begin) == pos)
+        got = input.Read(dest, std::min(count, size - pos));
+    if (got < count)
+        std::memset(dest + got, 0, static_cast<size_t>(count - got));
+}
+}  // namespace
+
+void RenderVram(plat::TStream& input, int64_t offset, plat::TBitmap& picture)
+{
+    if (picture.Format() != plat::PixelFormat::pf15bit || picture.Width() != kVramWidth ||
+        picture.Height() != kVramHeight) {
+        picture.SetPixelFormat(plat::PixelFormat::pf15bit);
+        picture.SetSize(kVramWidth, kVramHeight);
+    }
+    const int64_t size = input.Size();
+    for (int r = 0; r < kVramHeight; ++r) {
+        uint8_t* row = picture.ScanLine(r);
+        ReadRowAt(input, size, offset + r * kVramRowBytes, row, kVramRowBytes);
+        SwapRB15Row(row, kVramWidth);
+    }
+}
+
+void SizeOutputPicture(plat::TBitmap& picture, TPoint p1, TPoint p2, TBPP bpp)
+{
+    const int w = p2.x - p1.x + 1;
+    const int h = p2.y - p1.y + 1;
+    const plat::PixelFormat fmt = OutputPixelFormat(bpp);
+    if (picture.Format() != fmt)
+        picture.SetPixelFormat(fmt);
+    const int width = OutputPictureWidth(w, bpp);
+    if (picture.Width() != width || picture.Height() != h)
+        picture.SetSize(width, h);
+}
+
+void RenderOutputRect(plat::TStream& input, int64_t offset, TPoint p1, TPoint p2, TBPP bpp,
+                      plat::TBitmap& picture)
+{
+    SizeOutputPicture(picture, p1, p2, bpp);
+    const int w = p2.x - p1.x + 1;
+    const int shown = ShownRowBytes(w, bpp);
+    if (shown <= 0)
+        return;
+    const int64_t size = input.Size();
+    const int pixels = picture.Width();
+    for (int i = 0; i < picture.Height(); ++i) {
+        uint8_t* row = picture.ScanLine(i);
+        const int64_t start = std::min(offset + (p1.y + i) * kVramRowBytes + 2 * int64_t{p1.x}, size);
+        ReadRowAt(input, size, start, row, shown);
+        switch (bpp) {
+        case TBPP::bpp04:
+            // A 4-bit picture keeps its left pixel in the high nibble; VRAM keeps it low.
+            for (int k = 0; k < shown; ++k)
+                row[k] = static_cast<uint8_t>((row[k] << 4) | (row[k] >> 4));
+            break;
+        case TBPP::bpp08:
+            break;
+        case TBPP::bpp15:
+            SwapRB15Row(row, static_cast<size_t>(w));
+            break;
+        case TBPP::bpp24:
+            for (int k = 0; k < pixels; ++k)
+                std::swap(row[3 * k], row[3 * k + 2]);
+            break;
+        }
+    }
+}
+
+}  // namespace tilmo
