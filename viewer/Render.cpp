@@ -49,10 +49,13 @@ void RenderVram(plat::TStream& input, int64_t offset, plat::TBitmap& picture)
         picture.SetSize(kVramWidth, kVramHeight);
     }
     const int64_t size = input.Size();
-    for (int r = 0; r < kVramHeight; ++r) {
-        uint8_t* row = picture.ScanLine(r);
-        ReadRowAt(input, size, offset + r * kVramRowBytes, row, kVramRowBytes);
-        SwapRB15Row(row, kVramWidth);
+    // The picture's rows lie back to back, 2048 bytes each, just as in the
+    // stream: reads of 16 rows at a time go straight into them, few enough
+    // for a file and small enough to be converted while still in cache.
+    constexpr int kRowsPerRead = 16;
+    for (int r = 0; r < kVramHeight; r += kRowsPerRead) {
+        ReadRowAt(input, size, offset + r * kVramRowBytes, picture.ScanLine(r), kRowsPerRead * kVramRowBytes);
+        SwapRB15Row(picture.ScanLine(r), size_t{kRowsPerRead} * kVramWidth);
     }
 }
 
@@ -85,8 +88,7 @@ void RenderOutputRect(plat::TStream& input, int64_t offset, TPoint p1, TPoint p2
         switch (bpp) {
         case TBPP::bpp04:
             // A 4-bit picture keeps its left pixel in the high nibble; VRAM keeps it low.
-            for (int k = 0; k < shown; ++k)
-                row[k] = static_cast<uint8_t>((row[k] << 4) | (row[k] >> 4));
+            SwapNibblesRow(row, static_cast<size_t>(shown));
             break;
         case TBPP::bpp08:
             break;
@@ -94,8 +96,7 @@ void RenderOutputRect(plat::TStream& input, int64_t offset, TPoint p1, TPoint p2
             SwapRB15Row(row, static_cast<size_t>(w));
             break;
         case TBPP::bpp24:
-            for (int k = 0; k < pixels; ++k)
-                std::swap(row[3 * k], row[3 * k + 2]);
+            SwapRB24Row(row, static_cast<size_t>(pixels));
             break;
         }
     }

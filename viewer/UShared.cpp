@@ -5,9 +5,69 @@ namespace tilmo {
 std::string ProgramFolder;
 std::string LastFileName;
 
+void SwapNibblesRow(uint8_t* row, size_t bytes)
+{
+    constexpr uint64_t kLow = 0x0F0F0F0F0F0F0F0FULL;
+    size_t i = 0;
+    for (; i + 8 <= bytes; i += 8) {
+        uint64_t x;
+        std::memcpy(&x, row + i, 8);
+        x = ((x & kLow) << 4) | ((x >> 4) & kLow);
+        std::memcpy(row + i, &x, 8);
+    }
+    for (; i < bytes; ++i)
+        row[i] = static_cast<uint8_t>((row[i] << 4) | (row[i] >> 4));
+}
+
+void SwapRB24Row(uint8_t* row, size_t pixels)
+{
+    // Eight pixels (24 bytes) at a time in three 64-bit registers a, b, c.
+    // Pixel 2 straddles a and b, pixel 5 straddles b and c.
+    auto m = [](std::initializer_list<int> bytes) {
+        uint64_t mask = 0;
+        for (int i : bytes)
+            mask |= uint64_t{0xFF} << (8 * i);
+        return mask;
+    };
+    const uint64_t aKeep = m({1, 4, 7}), aDown = m({0, 3}), aUp = m({2, 5}), aFromB = m({6});
+    const uint64_t bKeep = m({2, 5}), bFromA = m({0}), bDown = m({1, 4}), bUp = m({3, 6}), bFromC = m({7});
+    const uint64_t cKeep = m({0, 3, 6}), cFromB = m({1}), cDown = m({2, 5}), cUp = m({4, 7});
+    size_t k = 0;
+    for (; k + 8 <= pixels; k += 8) {
+        uint8_t* p = row + 3 * k;
+        uint64_t a, b, c;
+        std::memcpy(&a, p, 8);
+        std::memcpy(&b, p + 8, 8);
+        std::memcpy(&c, p + 16, 8);
+        const uint64_t a2 = (a & aKeep) | ((a >> 16) & aDown) | ((a << 16) & aUp) | ((b << 48) & aFromB);
+        const uint64_t b2 = (b & bKeep) | ((a >> 48) & bFromA) | ((b >> 16) & bDown) | ((b << 16) & bUp) |
+                            ((c << 48) & bFromC);
+        const uint64_t c2 = (c & cKeep) | ((b >> 48) & cFromB) | ((c >> 16) & cDown) | ((c << 16) & cUp);
+        std::memcpy(p, &a2, 8);
+        std::memcpy(p + 8, &b2, 8);
+        std::memcpy(p + 16, &c2, 8);
+    }
+    for (; k < pixels; ++k) {
+        uint8_t* p = row + 3 * k;
+        const uint8_t t = p[0];
+        p[0] = p[2];
+        p[2] = t;
+    }
+}
+
 void SwapRB15Row(uint8_t* row, size_t words)
 {
-    for (size_t i = 0; i < words; ++i) {
+    // Four words at a time in one 64-bit register: after masking, no field
+    // crosses into its neighbour's 16 bits.
+    constexpr uint64_t kLow = 0x001F001F001F001FULL, kMid = 0x03E003E003E003E0ULL;
+    size_t i = 0;
+    for (; i + 4 <= words; i += 4) {
+        uint64_t x;
+        std::memcpy(&x, row + 2 * i, 8);
+        x = ((x & kLow) << 10) | (x & kMid) | ((x >> 10) & kLow);
+        std::memcpy(row + 2 * i, &x, 8);
+    }
+    for (; i < words; ++i) {
         uint16_t w;
         std::memcpy(&w, row + 2 * i, 2);  // little-endian host: the word as stored
         w = SwapRB15(w);

@@ -1,0 +1,51 @@
+#include "viewer/TilmoApp.h"
+
+#include "viewer/Cursors.h"
+#include "viewer/UForm_Input.h"
+#include "viewer/UForm_Main.h"
+#include "viewer/UForm_Palette.h"
+#include "viewer/UShared.h"
+
+namespace tilmo {
+
+namespace {
+QStringList g_args;
+}
+
+const QStringList& StartArguments() { return g_args; }
+void SetStartArguments(const QStringList& args) { g_args = args; }
+
+void InitUnits(const std::string& programFolder)
+{
+    ProgramFolder = programFolder;
+    RegisterCursors();
+}
+
+void FinalizeUnits() {}
+
+void CreateWindows()
+{
+    ApplicationTitle = QStringLiteral("Tilmo v1.0");
+    Form_Main = new TForm_Main;
+    Form_Input = new TForm_Input;
+    Form_Palette = new TForm_Palette;
+}
+
+void DestroyWindows()
+{
+    delete Form_Palette;
+    Form_Palette = nullptr;
+    delete Form_Input;
+    Form_Input = nullptr;
+    delete Form_Main;
+    Form_Main = nullptr;
+}
+
+void SaveAllSettings()
+{
+    Form_Main->SaveSettings();
+    Form_Input->SaveSettings();
+    Form_Palette->SaveSettings();
+}
+
+}  // namespace tilmo

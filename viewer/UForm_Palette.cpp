@@ -1,0 +1,70 @@
+#include "viewer/UForm_Palette.h"
+
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "platform/gui/Guard.h"
+#include "viewer/TImage.h"
+#include "viewer/UForm_Main.h"
+
+namespace tilmo {
+
+TForm_Palette* Form_Palette = nullptr;
+
+TForm_Palette::TForm_Palette(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
+{
+    setObjectName(QStringLiteral("Form_Palette"));
+    move(320, 240);
+    resize(128, 128);
+    setMinimumSize(134, 150);
+    setFont(QFont(QStringLiteral("Tahoma"), 8));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    Image_Palette = new TImage(this);
+    Image_Palette->setObjectName(QStringLiteral("Image_Palette"));
+    Image_Palette->setCursor(Qt::PointingHandCursor);
+    Image_Palette->setToolTip(QStringLiteral("click to save"));
+    layout->addWidget(Image_Palette);
+    plat::Guarded([this] { GUI_CreateForm(); });
+}
+
+void TForm_Palette::GUI_CreateForm()
+{
+    plat::TBitmap& bmp = Image_Palette->Picture();
+    bmp.SetPixelFormat(plat::PixelFormat::pf8bit);
+    bmp.SetSize(16, 16);
+    for (int j = 0; j < 16; ++j)
+        for (int k = 0; k < 16; ++k)
+            bmp.ScanLine(j)[k] = static_cast<uint8_t>(16 * j + k);
+    LoadSettings();
+}
+
+void TForm_Palette::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    plat::Guarded([this] { GUI_ShowForm(); });
+}
+
+void TForm_Palette::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    plat::Guarded([this] { GUI_HideForm(); });
+}
+
+void TForm_Palette::GUI_ShowForm()
+{
+    if (Form_Main && Form_Main->Btn_ShowPalette && !Form_Main->Btn_ShowPalette->isChecked()) {
+        const QSignalBlocker block(Form_Main->Btn_ShowPalette);
+        Form_Main->Btn_ShowPalette->setChecked(true);
+    }
+}
+
+void TForm_Palette::GUI_HideForm()
+{
+    if (Form_Main && Form_Main->Btn_ShowPalette && Form_Main->Btn_ShowPalette->isChecked()) {
+        const QSignalBlocker block(Form_Main->Btn_ShowPalette);
+        Form_Main->Btn_ShowPalette->setChecked(false);
+    }
+}
+
+}  // namespace tilmo
