@@ -1,6 +1,10 @@
 #include "viewer/TilmoApp.h"
 
+#include "platform/Error.h"
 #include "viewer/Cursors.h"
+#include "viewer/KeyRouter.h"
+#include "viewer/UINI.h"
+#include "viewer/USharedGui.h"
 #include "viewer/UForm_Input.h"
 #include "viewer/UForm_Main.h"
 #include "viewer/UForm_Palette.h"
@@ -18,6 +22,9 @@ void SetStartArguments(const QStringList& args) { g_args = args; }
 void InitUnits(const std::string& programFolder)
 {
     ProgramFolder = programFolder;
+    INI.Clear();
+    INI.SetSection("");
+    INI.LoadFromFile(ProgramFolder + "Tilmo.ini");  // missing or unreadable: an empty store, in silence
     RegisterCursors();
 }
 
@@ -29,6 +36,7 @@ void CreateWindows()
     Form_Main = new TForm_Main;
     Form_Input = new TForm_Input;
     Form_Palette = new TForm_Palette;
+    InstallKeyRouter();
 }
 
 void DestroyWindows()
@@ -43,9 +51,16 @@ void DestroyWindows()
 
 void SaveAllSettings()
 {
+    INI.Clear();
     Form_Main->SaveSettings();
     Form_Input->SaveSettings();
     Form_Palette->SaveSettings();
+    try {
+        INI.SaveToFile(ProgramFolder + "Tilmo.ini");
+    } catch (const plat::Error& e) {
+        // The old file stays whole; the program still closes.
+        ErrorBox(QString::fromUtf8(e.what()));
+    }
 }
 
 }  // namespace tilmo

@@ -1,5 +1,6 @@
 #include "viewer/UForm_Input.h"
 
+#include <QAbstractItemView>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -16,6 +17,7 @@
 #include "platform/Paths.h"
 #include "platform/gui/Guard.h"
 #include "viewer/InputReaders.h"
+#include "viewer/KeyTables.h"
 #include "viewer/Render.h"
 #include "viewer/TImage.h"
 #include "viewer/UForm_Main.h"
@@ -141,6 +143,17 @@ TForm_Input::TForm_Input(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::Windo
     ol->addWidget(Btn_Forward, 2, 1);
     lower->addWidget(GBox_Offset);
 
+    DialogSave.Kind = TFileDialog::Save;
+    DialogSave.Name = "DialogSave";
+    DialogSave.Filter = "PNG files|*.png|BMP files|*.bmp|all files|*.*";
+    DialogSave.InitialDir = plat::HomeFolder();
+    DialogOpen.Kind = TFileDialog::Open;
+    DialogOpen.Name = "DialogOpen";
+    DialogOpen.Filter = "all supported files|*.000;*.001;*.002;*.003;*.004;*.bin|ePSXe savestates "
+                        "(*.000;*.001;*.002;*.003;*.004)|*.000;*.001;*.002;*.003;*.004|binary files (*.bin)|*.bin|"
+                        "all files|*.*";
+    DialogOpen.InitialDir = plat::HomeFolder();
+
     connect(Edit_Offset, &QLineEdit::textChanged, this, [this] { plat::Guarded([this] { GUI_ChangeOffset(); }); });
     connect(Btn_Backward, &QPushButton::clicked, this, [this] { plat::Guarded([this] { GUI_ClickJump(Btn_Backward); }); });
     connect(Btn_Forward, &QPushButton::clicked, this, [this] { plat::Guarded([this] { GUI_ClickJump(Btn_Forward); }); });
@@ -159,6 +172,7 @@ TForm_Input::~TForm_Input()
 void TForm_Input::GUI_CreateForm()
 {
     BaseTitle = ApplicationTitle;
+    CurPath = QString::fromStdString(plat::HomeFolder());
     Readers = std::make_unique<TInputReaders>();
     MemInput = std::make_unique<plat::TMemoryStream>();
     FirstShow = true;
@@ -377,6 +391,38 @@ void TForm_Input::GUI_HideForm()
         const QSignalBlocker block(Form_Main->Btn_InputSource);
         Form_Main->Btn_InputSource->setChecked(false);
     }
+}
+
+void TForm_Input::GUI_KeyDownForm(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift)
+{
+    QWidget* focus = focusWidget();
+    if (Key == vk::F4 && Shift.testFlag(Qt::AltModifier)) {
+        Key = 0;
+        if (Form_Main)
+            Form_Main->close();
+        return;
+    }
+    // The offset keys of the main window, except where the focused control
+    // uses them itself: a list pages, the path field types + and -.
+    const bool list = qobject_cast<QAbstractItemView*>(focus) != nullptr;
+    const bool pathField = focus && focus->objectName() == QLatin1String("Edit_Path");
+    if (((Key == vk::Prior || Key == vk::Next) && !list) || ((Key == vk::Add || Key == vk::Subtract) && !pathField)) {
+        if (Form_Main)
+            Form_Main->GUI_KeyDownForm(Sender, Key, Shift);
+        Key = 0;
+        return;
+    }
+    if (focus == Edit_Offset && (Key == vk::Up || Key == vk::Down)) {
+        Edit_Offset->setText(QString::number(CurOffset + (Key == vk::Up ? 1 : -1)));
+        Edit_Offset->selectAll();
+        Key = 0;
+    }
+}
+
+void TForm_Input::GUI_KeyPressOffset(QObject* /*Sender*/, QChar& Key)
+{
+    if (Key == QLatin1Char('+') || Key == QLatin1Char('-'))
+        Key = QChar();
 }
 
 }  // namespace tilmo

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "viewer/FileDialog.h"
 #include "viewer/SerialList.h"
 #include "viewer/Types.h"
 
@@ -44,6 +45,11 @@ public:
     void GUI_SelectBlock();
     void GUI_ShowForm();
     void GUI_HideForm();
+    // Keys of the window before its controls (Key: a virtual-key code, 0
+    // consumes it), and the characters typed into Edit_Offset (a null
+    // character discards one).
+    void GUI_KeyDownForm(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    void GUI_KeyPressOffset(QObject* Sender, QChar& Key);
 
     // --- the current input (fields of the loader)
     std::unique_ptr<plat::TStream> FileInput;  // raw or pSX file; none until such a load
@@ -59,6 +65,12 @@ public:
 
     bool FirstShow = true;
     bool ShowAtStart = false;
+    QString CurPath;
+    QString LastFile;
+    QString LastSlot;
+    int LastPage = 0;
+    TFileDialog DialogOpen;
+    TFileDialog DialogSave;
     std::array<QWidget*, 2> ActiveCtrls{nullptr, nullptr};
 
     // --- controls

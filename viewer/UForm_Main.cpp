@@ -75,10 +75,19 @@ TForm_Main::TForm_Main(QWidget* parent) : QWidget(parent)
     Splitter->setStretchFactor(0, 1);
     Splitter->setStretchFactor(1, 0);
     Layout->addWidget(Splitter, 1);
+    CreateMouseHandlers();
 
     StatusBar = new TStatusBar(this);
     StatusBar->setObjectName(QStringLiteral("StatusBar"));
     Layout->addWidget(StatusBar);
+
+    ScrollBox_Output->resize(ScrollBox_Output->width(), 254);
+    for (auto [dialog, name] : {std::pair{&DialogSave_Input, "DialogSave_Input"}, {&DialogSave_Output, "DialogSave_Output"}}) {
+        dialog->Kind = TFileDialog::Save;
+        dialog->Name = name;
+        dialog->Filter = "PNG files|*.png|BMP files|*.bmp|all files|*.*";
+        dialog->InitialDir = plat::HomeFolder();
+    }
 
     Timer = new QTimer(this);
     Timer->setObjectName(QStringLiteral("Timer"));

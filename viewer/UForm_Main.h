@@ -1,18 +1,27 @@
 #pragma once
 // Tilmo's main window: the video-memory pane, the output pane, the tool
 // bar and the status bar.
+#include <QCursor>
+#include <QIcon>
+#include <QList>
+#include <QPoint>
+#include <QRect>
 #include <QWidget>
 #include <array>
 #include <cstdint>
 
+#include "viewer/FileDialog.h"
 #include "viewer/Types.h"
 
+class QKeyEvent;
+class QMouseEvent;
 class QScrollArea;
 class QSplitter;
 class QTimer;
 class QToolBar;
 class QToolButton;
 class QVBoxLayout;
+class QWheelEvent;
 
 namespace tilmo {
 
@@ -40,9 +49,51 @@ public:
     // --- zoom, mouse and scrolling
     void ApplyZoom(TImage* image, int exponent);
 
-    // --- settings of this window
+    // --- selection, zoom, mouse and keys
+    // The output rectangle and the palette position; none of them redraws.
+    void MoveOutput(int64_t dx1, int64_t dy1, int64_t dx2, int64_t dy2);
+    void MovePalette(int64_t dx, int64_t dy);
+    // A pick at picture coordinates (VRAM column and row, maybe off the
+    // grid) with the event's buttons; redraws when it acts.
+    void PickInput(int64_t x, int64_t y, Qt::MouseButtons buttons);
+    void SetInputMode(QToolButton* button);
+    void SetOutputMode(QToolButton* button);
+    // One zoom step (+1 or -1) around a point in picture-control coordinates.
+    void ZoomAt(TImage* image, int x, int y, int step);
+    void StartDrag(TImage* image, int x, int y);
+    // Ends a running drag-scroll, if any: cursors back, pointer free.
+    void EndDrag();
+    TImage* DragImage() const { return dragImage_; }
+    // Mouse handlers; sender is the picture or the pane's viewport.
+    void GUI_MouseDownInput(QWidget* sender, QMouseEvent* event);
+    void GUI_MouseMoveInput(QWidget* sender, QMouseEvent* event);
+    void GUI_MouseUpImage(QWidget* sender, QMouseEvent* event);
+    void GUI_MouseDownImage(QMouseEvent* event);
+    void GUI_MouseMoveImage(QMouseEvent* event);
+    // The wheel over the window; underPointer is the widget under the
+    // pointer. Handled when it scrolled one of the two panes.
+    void GUI_MouseWheelForm(QWheelEvent* event, QWidget* underPointer, bool& Handled);
+    // Key is a virtual-key code (viewer/KeyTables.h); 0 consumes it.
+    void GUI_KeyDownForm(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    void HandleHotKey(QObject* receiver, QKeyEvent* event, bool& Handled);
+    // The application-wide hook, called by the key router for every event.
+    void GUI_MessageApp(QObject* receiver, QEvent* event, bool& Handled);
+    void GUI_ActivateApp();
+    void GUI_ClickInputMode(QToolButton* sender);
+    void GUI_ClickOutputMode(QToolButton* sender);
+    void GUI_ClickSaveInput();
+    void GUI_ClickSaveOutput();
+    QCursor DragCursor;
+    QPoint DragStart;
+    // The glyphs of the tool bar, in glyph order (12).
+    QList<QIcon> ImageList;
+
+    // --- settings of this window and picture saving
     void LoadSettings();
     void SaveSettings();
+    void SaveImage(TImage* image, TFileDialog& dialog);
+    TFileDialog DialogSave_Input;
+    TFileDialog DialogSave_Output;
 
     // --- tool bar handlers
     void GUI_ClickReload();
@@ -110,6 +161,13 @@ protected:
 
 private:
     void CreateToolBar();
+    // --- selection, zoom, mouse and keys
+    void CreateMouseHandlers();
+    void changeEvent(QEvent* event) override;
+    void DragMove(const QPointF& globalPos);
+    TImage* dragImage_ = nullptr;
+    QRect dragClip_;  // screen rectangle the pointer may use during a drag
+    bool dragOverride_ = false;
     bool startupDone_ = false;
     bool closing_ = false;
 };

@@ -3,7 +3,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "platform/Paths.h"
 #include "platform/gui/Guard.h"
+#include "viewer/KeyTables.h"
 #include "viewer/TImage.h"
 #include "viewer/UForm_Main.h"
 
@@ -25,6 +27,12 @@ TForm_Palette::TForm_Palette(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::W
     Image_Palette->setCursor(Qt::PointingHandCursor);
     Image_Palette->setToolTip(QStringLiteral("click to save"));
     layout->addWidget(Image_Palette);
+    DialogSave.Kind = TFileDialog::Save;
+    DialogSave.Name = "DialogSave";
+    DialogSave.Filter = "JASC palette (*.pal)|*.pal|RAW (5-bit values, 512 bytes)|*.*|RAW (8-bit values, 768 bytes)|*.*|"
+                        "RAW (8-bit values, 1024 bytes)|*.*|ZSNES savestate (*.zst;*.zs0 .. *.zs9)|"
+                        "*.zst;*.zs1;*.zs2;*.zs3;*.zs4;*.zs5;*.zs6;*.zs7;*.zs8;*.zs9|all files|*.*";
+    DialogSave.InitialDir = plat::HomeFolder();
     plat::Guarded([this] { GUI_CreateForm(); });
 }
 
@@ -65,6 +73,13 @@ void TForm_Palette::GUI_HideForm()
         const QSignalBlocker block(Form_Main->Btn_ShowPalette);
         Form_Main->Btn_ShowPalette->setChecked(false);
     }
+}
+
+void TForm_Palette::GUI_KeyDownForm(QObject* /*Sender*/, int& Key, Qt::KeyboardModifiers Shift)
+{
+    // Closing the main window ends the program; the key itself goes on.
+    if (Key == vk::F4 && Shift.testFlag(Qt::AltModifier) && Form_Main)
+        Form_Main->close();
 }
 
 }  // namespace tilmo

@@ -2,6 +2,8 @@
 // The palette window: the current palette as a 16 x 16 grid of cells.
 #include <QWidget>
 
+#include "viewer/FileDialog.h"
+
 namespace tilmo {
 
 class TImage;
@@ -16,8 +18,11 @@ public:
     void GUI_CreateForm();
     void GUI_ShowForm();
     void GUI_HideForm();
+    // Keys of the window before its controls (Key: a virtual-key code).
+    void GUI_KeyDownForm(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
 
     bool ShowAtStart = false;
+    TFileDialog DialogSave;
     TImage* Image_Palette = nullptr;
 
 protected:

@@ -6,6 +6,8 @@
 #include <QTest>
 #include <QToolButton>
 #include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/Stream.h"
 #include "platform/gui/MessageBox.h"
@@ -56,6 +58,7 @@ private slots:
     void init()
     {
         QVERIFY(dir_.isValid());
+        QFile::remove(Path("Tilmo.ini"));  // every case starts without settings
         plat::SetMessageBoxHost(&boxes_);
         boxes_.texts.clear();
     }
@@ -112,7 +115,9 @@ private slots:
         WriteFile(good, std::vector<uint8_t>(1048577, 0));
         Start({good});
         const QString title = Form_Main->windowTitle();
-        for (const QString& bad : {Path("missing.bin"), dir_.path()}) {
+        const QString fifo = Path("fifo");
+        QCOMPARE(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+        for (const QString& bad : {Path("missing.bin"), dir_.path(), fifo, QStringLiteral("/dev/zero")}) {
             boxes_.texts.clear();
             Form_Input->LoadInput(bad, -1);
             QCOMPARE(boxes_.texts, QStringList{QStringLiteral("cannot open file \"") + bad + QStringLiteral("\"")});
@@ -191,6 +196,49 @@ private slots:
         Form_Input->Reload();
         QCOMPARE(Form_Input->CurOffset, int64_t{3});
         Form_Input->LoadInput(big, -7);
+        QCOMPARE(Form_Input->CurOffset, int64_t{0});
+    }
+
+    void aSparseFileOverFourGigabytesKeepsItsWholeRange()
+    {
+        const QString file = Path("sparse.bin");
+        const int64_t size = int64_t{5} << 30;
+        {
+            std::ofstream(file.toStdString(), std::ios::binary).put('\0');
+        }
+        QCOMPARE(::truncate(file.toLocal8Bit().constData(), size), 0);
+        Start({file});
+        Form_Input->Edit_Offset->setText(QStringLiteral("99999999999"));
+        QCOMPARE(Form_Input->CurOffset, size - 1048576);
+        QCOMPARE(Form_Input->Edit_Offset->text(), QString::number(size - 1048576));
+        Form_Input->Edit_Offset->setText(QStringLiteral("4294967296"));
+        QCOMPARE(Form_Input->CurOffset, int64_t{4294967296});
+        QCOMPARE(Form_Main->StatusBar->PanelText(2), QStringLiteral(" file offset: 4294967296"));
+        QVERIFY(Form_Input->Btn_Forward->isEnabled());
+        QFile::remove(file);
+    }
+
+    void aStartWithoutArgumentReloadsTheLastInputAtItsOffset()
+    {
+        const QString first = Path("first.bin"), second = Path("second.bin");
+        WriteFile(first, std::vector<uint8_t>(1048576 + 100, 1));
+        WriteFile(second, std::vector<uint8_t>(1048576 + 100, 2));
+        Start({first});
+        Form_Input->Edit_Offset->setText("40");
+        Form_Main->close();
+        DestroyWindows();
+        FinalizeUnits();
+
+        Start({});
+        QCOMPARE(Form_Input->LastLoaded, first);
+        QCOMPARE(Form_Input->CurOffset, int64_t{40});
+        Form_Main->close();
+        DestroyWindows();
+        FinalizeUnits();
+
+        // An argument wins over the remembered input and opens at its default offset.
+        Start({second});
+        QCOMPARE(Form_Input->LastLoaded, second);
         QCOMPARE(Form_Input->CurOffset, int64_t{0});
     }
 
