@@ -1,28 +1,309 @@
-// The main window's tool bar.
+// The main window's tool bar and its twelve glyphs, drawn in code.
 #include <QButtonGroup>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QProxyStyle>
 #include <QToolBar>
 #include <QToolButton>
+#include <array>
+#include <cmath>
 
 #include "platform/gui/Guard.h"
 #include "viewer/UForm_Main.h"
 
 namespace tilmo {
 
+namespace {
+
+constexpr int kGlyph = 32;
+constexpr int kButtonW = 39, kButtonH = 38, kBarH = 38, kSeparatorW = 8;
+
+// Buttons sit edge to edge and separators are 8 pixels wide, whatever the
+// application style would add around tool-bar items.
+class TToolBarStyle : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        switch (metric) {
+        case PM_ToolBarItemSpacing:
+        case PM_ToolBarItemMargin:
+        case PM_ToolBarFrameWidth:
+        case PM_ToolBarHandleExtent: return 0;
+        case PM_ToolBarSeparatorExtent: return kSeparatorW;
+        default: return QProxyStyle::pixelMetric(metric, option, widget);
+        }
+    }
+};
+
+QImage Canvas()
+{
+    QImage img(kGlyph, kGlyph, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    return img;
+}
+
+QPen Outline(const QColor& c, qreal w = 1.0) { return QPen(c, w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin); }
+
+QImage OpenFolder()
+{
+    QImage img = Canvas();
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor rim(120, 80, 0);
+    // Back of the folder with its tab.
+    QPainterPath back;
+    back.moveTo(2, 7);
+    back.lineTo(11, 7);
+    back.lineTo(13, 10);
+    back.lineTo(26, 10);
+    back.lineTo(26, 27);
+    back.lineTo(2, 27);
+    back.closeSubpath();
+    p.setPen(Outline(rim));
+    p.setBrush(QColor(214, 160, 40));
+    p.drawPath(back);
+    // A sheet inside, then the open front flap leaning forward.
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(6, 12, 17, 10));
+    QPainterPath flap;
+    flap.moveTo(7, 15);
+    flap.lineTo(31, 15);
+    flap.lineTo(26, 27);
+    flap.lineTo(2, 27);
+    flap.closeSubpath();
+    p.setBrush(QColor(250, 208, 90));
+    p.drawPath(flap);
+    return img;
+}
+
+QImage Star()
+{
+    QImage img = Canvas();
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPolygonF star;
+    for (int i = 0; i < 10; ++i) {
+        const double r = i % 2 == 0 ? 14.5 : 6.0;
+        const double a = -M_PI / 2 + i * M_PI / 5;
+        star << QPointF(16 + r * std::cos(a), 17 + r * std::sin(a));
+    }
+    p.setPen(Outline(QColor(170, 110, 0)));
+    p.setBrush(QColor(255, 215, 0));
+    p.drawPolygon(star);
+    return img;
+}
+
+QImage Floppy()
+{
+    QImage img = Canvas();
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath body;
+    body.moveTo(3, 3);
+    body.lineTo(26, 3);
+    body.lineTo(29, 6);
+    body.lineTo(29, 29);
+    body.lineTo(3, 29);
+    body.closeSubpath();
+    p.setPen(Outline(QColor(10, 20, 60)));
+    p.setBrush(QColor(40, 70, 160));
+    p.drawPath(body);
+    // Metal shutter with its window, and the paper label.
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(200, 200, 210));
+    p.drawRect(QRectF(9, 3.5, 14, 9));
+    p.setBrush(QColor(40, 70, 160));
+    p.drawRect(QRectF(18, 5, 3, 6));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(7, 17, 18, 11));
+    p.setPen(Outline(QColor(150, 150, 170)));
+    for (int y : {20, 23, 26})
+        p.drawLine(QPointF(9, y), QPointF(23, y));
+    return img;
+}
+
+QImage PaletteAndBrush()
+{
+    QImage img = Canvas();
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    // The board, with its thumb hole cut out.
+    QPainterPath board;
+    board.addEllipse(QRectF(1, 5, 27, 22));
+    QPainterPath hole;
+    hole.addEllipse(QRectF(14, 17, 6, 5));
+    board = board.subtracted(hole);
+    p.setPen(Outline(QColor(110, 70, 30)));
+    p.setBrush(QColor(225, 185, 130));
+    p.drawPath(board);
+    p.setPen(Qt::NoPen);
+    const std::array<std::pair<QPointF, QColor>, 5> blobs{{{{7, 12}, Qt::red},
+                                                           {{12, 9}, QColor(255, 220, 0)},
+                                                           {{18, 9}, QColor(0, 170, 0)},
+                                                           {{23, 12}, QColor(0, 80, 255)},
+                                                           {{7, 19}, Qt::white}}};
+    for (const auto& [at, colour] : blobs) {
+        p.setBrush(colour);
+        p.drawEllipse(at, 2.5, 2.5);
+    }
+    // The brush across the board: handle, ferrule and a red-tipped head.
+    p.setPen(QPen(QColor(120, 60, 20), 3, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(30, 30), QPointF(21, 21));
+    p.setPen(QPen(QColor(180, 180, 190), 3, Qt::SolidLine, Qt::FlatCap));
+    p.drawLine(QPointF(21, 21), QPointF(18.5, 18.5));
+    p.setPen(QPen(QColor(200, 0, 0), 2.5, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(18.5, 18.5), QPointF(15.5, 15.5));
+    return img;
+}
+
+// The corner colours of the depth glyphs: blue top left, cyan top right,
+// red bottom left, yellow bottom right.
+QRgb Gradient(double u, double v)
+{
+    auto mix = [](double a, double b, double t) { return a + (b - a) * t; };
+    const double r = mix(mix(0, 0, u), mix(255, 255, u), v);
+    const double g = mix(mix(0, 255, u), mix(0, 255, u), v);
+    const double b = mix(mix(255, 255, u), mix(0, 0, u), v);
+    return qRgb(int(std::lround(r)), int(std::lround(g)), int(std::lround(b)));
+}
+
+// cells: squares per side (4, 8, 16), or 0 for the smooth gradient.
+QImage Depth(int cells)
+{
+    QImage img = Canvas();
+    const int n = cells > 0 ? cells : kGlyph;
+    const int size = kGlyph / n;
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) {
+            const QRgb c = Gradient(double(i) / (n - 1), double(j) / (n - 1));
+            for (int y = j * size; y < (j + 1) * size; ++y)
+                for (int x = i * size; x < (i + 1) * size; ++x)
+                    img.setPixel(x, y, c);
+        }
+    return img;
+}
+
+// A white cross-hair over a coloured rectangle (the selection modes).
+QImage CrossHair(const QColor& rectangle)
+{
+    QImage img = Canvas();
+    QPainter p(&img);
+    p.setPen(QPen(rectangle, 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRect(5, 5, 19, 19));
+    const QColor shadow(60, 60, 60);
+    auto cross = [&](const QColor& c, qreal w) {
+        p.setPen(QPen(c, w, Qt::SolidLine, Qt::FlatCap));
+        p.drawLine(QPointF(16, 1), QPointF(16, 12));
+        p.drawLine(QPointF(16, 20), QPointF(16, 31));
+        p.drawLine(QPointF(1, 16), QPointF(12, 16));
+        p.drawLine(QPointF(20, 16), QPointF(31, 16));
+    };
+    cross(shadow, 4);  // a dark rim keeps the white visible on a light bar
+    cross(Qt::white, 2);
+    p.fillRect(QRectF(15, 15, 2, 2), Qt::white);
+    return img;
+}
+
+QImage FourWayArrow()
+{
+    QImage img = Canvas();
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath arrow;
+    const QPointF c(16, 16);
+    for (int k = 0; k < 4; ++k) {
+        QTransform t;
+        t.translate(c.x(), c.y());
+        t.rotate(90.0 * k);
+        QPolygonF head;
+        head << QPointF(0, -15) << QPointF(7, -8) << QPointF(2.5, -8) << QPointF(2.5, 0) << QPointF(-2.5, 0)
+             << QPointF(-2.5, -8) << QPointF(-7, -8);
+        QPainterPath part;
+        part.addPolygon(t.map(head));
+        part.closeSubpath();
+        arrow = arrow.united(part);
+    }
+    p.setPen(Outline(QColor(70, 70, 70)));
+    p.setBrush(QColor(160, 160, 160));
+    p.drawPath(arrow.simplified());
+    return img;
+}
+
+QImage Magnifier()
+{
+    QImage img = Canvas();
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(60, 40, 20), 5, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(20, 20), QPointF(29, 29));
+    p.setPen(QPen(QColor(60, 60, 70), 2.5));
+    p.setBrush(QColor(190, 225, 255, 200));
+    p.drawEllipse(QPointF(13, 13), 10, 10);
+    p.setPen(QPen(Qt::white, 1.5, Qt::SolidLine, Qt::RoundCap));
+    p.drawArc(QRectF(7, 7, 12, 12), 100 * 16, 70 * 16);
+    return img;
+}
+
+QImage Glyph(int index)
+{
+    switch (index) {
+    case 0: return OpenFolder();
+    case 1: return Star();
+    case 2: return Floppy();
+    case 3: return PaletteAndBrush();
+    case 4: return Depth(4);
+    case 5: return Depth(8);
+    case 6: return Depth(16);
+    case 7: return Depth(0);
+    case 8: return CrossHair(QColor(230, 0, 0));
+    case 9: return CrossHair(QColor(0, 200, 0));
+    case 10: return FourWayArrow();
+    default: return Magnifier();
+    }
+}
+
+}  // namespace
+
 void TForm_Main::CreateToolBar()
 {
+    for (int i = 0; i < 12; ++i)
+        ImageList << QIcon(QPixmap::fromImage(Glyph(i)));
+
     ToolBar = new QToolBar(this);
     ToolBar->setObjectName(QStringLiteral("ToolBar"));
-    ToolBar->setFixedHeight(38);
-    auto button = [this](const char* name, const char* hint, bool checkable) {
+    auto* style = new TToolBarStyle;
+    style->setParent(ToolBar);
+    ToolBar->setStyle(style);
+    ToolBar->setMovable(false);
+    ToolBar->setFloatable(false);
+    ToolBar->setIconSize(QSize(kGlyph, kGlyph));
+    ToolBar->setFixedHeight(kBarH);
+
+    auto button = [this](const char* name, int glyph, const char* hint, bool checkable) {
         auto* b = new QToolButton(ToolBar);
         b->setObjectName(QLatin1String(name));
+        b->setIcon(ImageList[glyph]);
+        b->setIconSize(QSize(kGlyph, kGlyph));
+        b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        b->setAutoRaise(true);
         b->setToolTip(QLatin1String(hint));
-        b->setText(QLatin1String(name).mid(4));
         b->setCheckable(checkable);
-        b->setFixedSize(39, 38);
+        b->setFixedSize(kButtonW, kButtonH);
         ToolBar->addWidget(b);
         return b;
     };
+    auto separator = [this](const char* name) {
+        QAction* a = ToolBar->addSeparator();
+        a->setObjectName(QLatin1String(name));
+        if (QWidget* w = ToolBar->widgetForAction(a)) {
+            w->setObjectName(QLatin1String(name));
+            w->setFixedSize(kSeparatorW, kButtonH);
+        }
+    };
+    // Exactly one button of a group is down; the first one until the
+    // settings choose another.
     auto group = [this](std::initializer_list<QToolButton*> buttons) {
         auto* g = new QButtonGroup(this);
         g->setExclusive(true);
@@ -30,37 +311,48 @@ void TForm_Main::CreateToolBar()
             g->addButton(b);
         (*buttons.begin())->setChecked(true);
     };
-    Btn_InputSource = button("Btn_InputSource", "select input source (F3)", true);
-    Btn_Reload = button("Btn_Reload", "reload input file (F5)", false);
-    Btn_SaveInput = button("Btn_SaveInput", "save input bitmap", false);
-    Btn_SaveOutput = button("Btn_SaveOutput", "save output bitmap (F2)", false);
-    ToolBar->addSeparator();
-    Btn_ShowPalette = button("Btn_ShowPalette", "show palette window", true);
-    ToolBar->addSeparator();
-    Btn_04bpp = button("Btn_04bpp", "4 bpp", true);
-    Btn_08bpp = button("Btn_08bpp", "8 bpp", true);
-    Btn_15bpp = button("Btn_15bpp", "15 bpp", true);
-    Btn_24bpp = button("Btn_24bpp", "24 bpp", true);
+
+    Btn_InputSource = button("Btn_InputSource", 0, "select input source (F3)", true);
+    Btn_Reload = button("Btn_Reload", 1, "reload input file (F5)", false);
+    Btn_SaveInput = button("Btn_SaveInput", 2, "save input bitmap", false);
+    Btn_SaveOutput = button("Btn_SaveOutput", 2, "save output bitmap (F2)", false);
+    separator("Btn_Separator1");
+    Btn_ShowPalette = button("Btn_ShowPalette", 3, "show palette window", true);
+    separator("Btn_Separator2");
+    Btn_04bpp = button("Btn_04bpp", 4, "4 bpp", true);
+    Btn_08bpp = button("Btn_08bpp", 5, "8 bpp", true);
+    Btn_15bpp = button("Btn_15bpp", 6, "15 bpp", true);
+    Btn_24bpp = button("Btn_24bpp", 7, "24 bpp", true);
     group({Btn_04bpp, Btn_08bpp, Btn_15bpp, Btn_24bpp});
-    ToolBar->addSeparator();
-    Btn_Output = button("Btn_Output", "change output selection", true);
-    Btn_Palette = button("Btn_Palette", "change palette selection", true);
-    Btn_InputScroll = button("Btn_InputScroll", "input scroll mode", true);
-    Btn_InputZoom = button("Btn_InputZoom", "input zoom mode", true);
+    separator("Btn_Separator4");
+    Btn_Output = button("Btn_Output", 8, "change output selection", true);
+    Btn_Palette = button("Btn_Palette", 9, "change palette selection", true);
+    Btn_InputScroll = button("Btn_InputScroll", 10, "input scroll mode", true);
+    Btn_InputZoom = button("Btn_InputZoom", 11, "input zoom mode", true);
     group({Btn_Output, Btn_Palette, Btn_InputScroll, Btn_InputZoom});
-    ToolBar->addSeparator();
-    Btn_OutputScroll = button("Btn_OutputScroll", "output scroll mode", true);
-    Btn_OutputZoom = button("Btn_OutputZoom", "output zoom mode", true);
+    separator("Btn_Separator5");
+    Btn_OutputScroll = button("Btn_OutputScroll", 10, "output scroll mode", true);
+    Btn_OutputZoom = button("Btn_OutputZoom", 11, "output zoom mode", true);
     group({Btn_OutputScroll, Btn_OutputZoom});
 
-    auto on = [this](QToolButton* b, auto handler) {
+    auto on = [this](QToolButton* b, void (TForm_Main::*handler)()) {
         connect(b, &QToolButton::clicked, this, [this, handler] { plat::Guarded([this, handler] { (this->*handler)(); }); });
+    };
+    auto onSender = [this](QToolButton* b, void (TForm_Main::*handler)(QToolButton*)) {
+        connect(b, &QToolButton::clicked, this,
+                [this, b, handler] { plat::Guarded([this, b, handler] { (this->*handler)(b); }); });
     };
     on(Btn_InputSource, &TForm_Main::GUI_ClickInput);
     on(Btn_Reload, &TForm_Main::GUI_ClickReload);
+    on(Btn_SaveInput, &TForm_Main::GUI_ClickSaveInput);
+    on(Btn_SaveOutput, &TForm_Main::GUI_ClickSaveOutput);
     on(Btn_ShowPalette, &TForm_Main::GUI_ClickPalette);
     for (QToolButton* b : {Btn_04bpp, Btn_08bpp, Btn_15bpp, Btn_24bpp})
-        connect(b, &QToolButton::clicked, this, [this, b] { plat::Guarded([this, b] { GUI_ClickBPP(b); }); });
+        onSender(b, &TForm_Main::GUI_ClickBPP);
+    for (QToolButton* b : {Btn_Output, Btn_Palette, Btn_InputScroll, Btn_InputZoom})
+        onSender(b, &TForm_Main::GUI_ClickInputMode);
+    for (QToolButton* b : {Btn_OutputScroll, Btn_OutputZoom})
+        onSender(b, &TForm_Main::GUI_ClickOutputMode);
 }
 
 }  // namespace tilmo

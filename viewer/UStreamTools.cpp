@@ -11,6 +11,7 @@ namespace tilmo {
 
 namespace {
 constexpr int32_t kPackedBlock = 1048576;
+constexpr int64_t kGrowStep = 65536;
 
 // The decompressed size a file announces: its own size when it is no gzip
 // data, else the length field of its last trailer (exact for one member).
@@ -23,8 +24,10 @@ int64_t SizeHint(plat::TFileStream& file)
     if (size >= 18 && file.Read(magic, 2) == 2 && magic[0] == 0x1F && magic[1] == 0x8B) {
         uint8_t tail[4] = {0, 0, 0, 0};
         file.Seek(size - 4, plat::SeekOrigin::Begin);
+        // deflate expands at most about 1032 times: a larger claim is no size.
         if (file.Read(tail, 4) == 4)
-            hint = static_cast<int64_t>(tail[0] | (tail[1] << 8) | (tail[2] << 16) | (uint32_t{tail[3]} << 24));
+            hint = std::min<int64_t>(tail[0] | (tail[1] << 8) | (tail[2] << 16) | (int64_t{tail[3]} << 24),
+                                     size * 1032);
     }
     file.Seek(0, plat::SeekOrigin::Begin);
     return std::clamp<int64_t>(hint, 0, kMaxUnpackedSize + 1);
@@ -42,7 +45,8 @@ bool OpenFileRead(const std::string& fileName, std::unique_ptr<plat::TFileStream
 
 bool LoadPackedFile(const std::string& fileName, std::unique_ptr<plat::TMemoryStream>& stream)
 {
-    std::vector<uint8_t> buffer(kPackedBlock);
+    // Not cleared: only what a read delivered is ever copied out of it.
+    const std::unique_ptr<uint8_t[]> buffer(new uint8_t[kPackedBlock]);
     TZippedFile zipped;
     if (!zipped.Open(fileName))
         return false;
@@ -50,10 +54,10 @@ bool LoadPackedFile(const std::string& fileName, std::unique_ptr<plat::TMemorySt
     try {
         int32_t got = 0;
         do {
-            zipped.Read(buffer.data(), kPackedBlock, got);
+            zipped.Read(buffer.get(), kPackedBlock, got);
             if (stream->Size() + got > kMaxUnpackedSize)
                 throw std::bad_alloc();
-            stream->Write(buffer.data(), got);
+            stream->Write(buffer.get(), got);
         } while (got == kPackedBlock);
         stream->SetPosition(0);
         return true;
@@ -88,7 +92,8 @@ bool LoadPackedState(const std::string& fileName, std::string_view magic,
     } catch (const plat::Error&) {
         return false;  // damaged gzip header: not this kind
     }
-    if (size < static_cast<int64_t>(magic.size()) || std::memcmp(data.data(), magic.data(), magic.size()) != 0)
+    if (size < static_cast<int64_t>(magic.size())
+        || (!magic.empty() && std::memcmp(data.data(), magic.data(), magic.size()) != 0))
         return false;
 
     // Decompress straight into the memory that the stream will own.
@@ -98,8 +103,8 @@ bool LoadPackedState(const std::string& fileName, std::string_view magic,
             if (size > kMaxUnpackedSize)
                 return false;
             int64_t room = static_cast<int64_t>(data.capacity()) - size;
-            if (room < kPackedBlock)
-                room = std::max<int64_t>(size, kPackedBlock);
+            if (room < kGrowStep)
+                room = std::max<int64_t>(size, kGrowStep);  // no hint, or a wrong one
             room = std::min(room, kMaxUnpackedSize + 1 - size);
             data.resize(static_cast<size_t>(size + room));
             const int64_t got = gzip.Read(data.data() + size, room);
@@ -115,7 +120,7 @@ bool LoadPackedState(const std::string& fileName, std::string_view magic,
     if (gzip.Failed())
         throw plat::Error(gzip.ErrorMessage());
     data.resize(static_cast<size_t>(size));
-    if (data.capacity() > data.size() + data.size() / 4 + kPackedBlock)
+    if (data.capacity() > data.size() + data.size() / 4 + kGrowStep)
         data.shrink_to_fit();
     stream = std::make_unique<plat::TMemoryStream>(std::move(data));
     return true;
