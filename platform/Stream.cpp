@@ -10,6 +10,18 @@
 
 namespace plat {
 
+namespace {
+// The position a seek asks for, or -1 when it lies before the start or
+// past what a 64-bit position holds.
+int64_t SeekTarget(int64_t offset, SeekOrigin origin, int64_t pos, int64_t size)
+{
+    const int64_t base = origin == SeekOrigin::Begin ? 0 : origin == SeekOrigin::Current ? pos : size;
+    if ((offset > 0 && base > std::numeric_limits<int64_t>::max() - offset) || base + offset < 0)
+        return -1;
+    return base + offset;
+}
+}  // namespace
+
 int64_t TStream::Size()
 {
     const int64_t here = Position();
@@ -44,16 +56,10 @@ int64_t TMemoryStream::Write(const void* buffer, int64_t count)
 
 int64_t TMemoryStream::Seek(int64_t offset, SeekOrigin origin)
 {
-    int64_t base = 0;
-    switch (origin) {
-    case SeekOrigin::Begin: base = 0; break;
-    case SeekOrigin::Current: base = pos_; break;
-    case SeekOrigin::End: base = Size(); break;
-    }
-    if ((offset > 0 && base > std::numeric_limits<int64_t>::max() - offset) || base + offset < 0)
-        return -1;
-    pos_ = base + offset;
-    return pos_;
+    const int64_t target = SeekTarget(offset, origin, pos_, Size());
+    if (target >= 0)
+        pos_ = target;
+    return target;
 }
 
 void TMemoryStream::SetSize(int64_t size)
@@ -160,16 +166,10 @@ int64_t TFileStream::Write(const void* buffer, int64_t count)
 
 int64_t TFileStream::Seek(int64_t offset, SeekOrigin origin)
 {
-    int64_t base = 0;
-    switch (origin) {
-    case SeekOrigin::Begin: base = 0; break;
-    case SeekOrigin::Current: base = pos_; break;
-    case SeekOrigin::End: base = size_; break;
-    }
-    if ((offset > 0 && base > std::numeric_limits<int64_t>::max() - offset) || base + offset < 0)
-        return -1;
-    pos_ = base + offset;
-    return pos_;
+    const int64_t target = SeekTarget(offset, origin, pos_, size_);
+    if (target >= 0)
+        pos_ = target;
+    return target;
 }
 
 bool TFileStream::IsSameFile(const std::string& path) const

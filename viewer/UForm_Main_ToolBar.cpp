@@ -211,23 +211,20 @@ QImage FourWayArrow()
     QImage img = Canvas();
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath arrow;
-    const QPointF c(16, 16);
+    // One outline around all four arrows: the upper arrow from its left
+    // shaft edge to the centre, turned a quarter at a time.
+    const QPointF quarter[] = {{-2, -9}, {-6, -9}, {0, -15}, {6, -9}, {2, -9}, {2, -2}};
+    QPolygonF arrow;
     for (int k = 0; k < 4; ++k) {
         QTransform t;
-        t.translate(c.x(), c.y());
+        t.translate(16, 16);
         t.rotate(90.0 * k);
-        QPolygonF head;
-        head << QPointF(0, -15) << QPointF(7, -8) << QPointF(2.5, -8) << QPointF(2.5, 0) << QPointF(-2.5, 0)
-             << QPointF(-2.5, -8) << QPointF(-7, -8);
-        QPainterPath part;
-        part.addPolygon(t.map(head));
-        part.closeSubpath();
-        arrow = arrow.united(part);
+        for (const QPointF& q : quarter)
+            arrow << t.map(q);
     }
     p.setPen(Outline(QColor(70, 70, 70)));
     p.setBrush(QColor(160, 160, 160));
-    p.drawPath(arrow.simplified());
+    p.drawPolygon(arrow);
     return img;
 }
 

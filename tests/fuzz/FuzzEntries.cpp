@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -31,15 +32,22 @@ void Check(bool ok, const char* what)
     }
 }
 
+// One folder per process, removed at its exit.
 const std::string& Folder()
 {
-    static const std::string folder = [] {
-        char tmpl[] = "/tmp/tilmo_fuzz_XXXXXX";
-        const char* p = ::mkdtemp(tmpl);
-        Check(p != nullptr, "temporary folder");
-        return std::string(p) + "/";
-    }();
-    return folder;
+    struct TempFolder {
+        std::string path;
+        TempFolder()
+        {
+            char tmpl[] = "/tmp/tilmo_fuzz_XXXXXX";
+            const char* p = ::mkdtemp(tmpl);
+            Check(p != nullptr, "temporary folder");
+            path = std::string(p) + "/";
+        }
+        ~TempFolder() { std::filesystem::remove_all(path); }
+    };
+    static const TempFolder folder;
+    return folder.path;
 }
 
 std::string Put(const std::string& name, const uint8_t* data, size_t size)

@@ -120,7 +120,7 @@ TEST(OffsetForKey, KeyTable)
     EXPECT_EQ(OffsetForKey(vk::Next, o, bound), o + kVramBytes);
     EXPECT_EQ(OffsetForKey(vk::Add, o, bound), o + 2);
     EXPECT_EQ(OffsetForKey(vk::Subtract, o, bound), o - 2);
-    for (int other : {int(vk::OemPlus), int(vk::OemMinus), 'A', vk::Numpad0, int(vk::Other)})
+    for (int other : {int(vk::OemPlus), int(vk::OemMinus), int('A'), vk::Numpad0, int(vk::Other)})
         EXPECT_EQ(OffsetForKey(other, o, bound), o) << other;
     EXPECT_EQ(OffsetForKey(vk::Prior, 0, 0), -kVramBytes);  // the offset field clamps it to 0
 }

@@ -1,6 +1,8 @@
 // The gzip reading stream and the file helpers over it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <cstring>
 #include <fcntl.h>
 #include <optional>
@@ -54,6 +56,7 @@ Drained Drain(plat::TStream& s, int64_t step = 4096, int extraReads = 2)
 class GzipFiles : public ::testing::Test {
 protected:
     std::string folder = MakeTempFolder("gzip");
+    void TearDown() override { std::filesystem::remove_all(folder); }
     std::string Put(const std::string& bytes, const std::string& name = "f.gz")
     {
         WriteFile(folder + name, bytes);

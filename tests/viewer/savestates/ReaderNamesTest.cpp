@@ -4,6 +4,8 @@
 // from the name alone.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "tests/viewer/savestates/Fixtures.h"
 #include "viewer/PCSX15.h"
 #include "viewer/PCSX19.h"
@@ -24,6 +26,7 @@ struct NameRow {
 class ReaderNames : public ::testing::Test {
 protected:
     std::string folder = MakeTempFolder("names");
+    void TearDown() override { std::filesystem::remove_all(folder); }
     std::string Put(const std::string& name, const std::string& bytes)
     {
         WriteFile(folder + name, bytes);

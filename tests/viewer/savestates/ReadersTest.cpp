@@ -3,6 +3,8 @@
 // file, and the type detection and preview drawing over all readers.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
@@ -88,6 +90,7 @@ const std::string& Vram()
 class Readers : public ::testing::Test {
 protected:
     std::string folder = MakeTempFolder("readers");
+    void TearDown() override { std::filesystem::remove_all(folder); }
     std::string Put(const std::string& name, const std::string& bytes)
     {
         WriteFile(folder + name, bytes);
