@@ -378,6 +378,7 @@ void TForm_Input::GUI_ShowForm()
         FirstShow = false;
         if (!ActiveCtrls[1])
             ActiveCtrls[1] = PC;
+        PC->setCurrentIndex(LastPage);
     }
     if (Form_Main && Form_Main->Btn_InputSource && !Form_Main->Btn_InputSource->isChecked()) {
         const QSignalBlocker block(Form_Main->Btn_InputSource);

@@ -51,6 +51,7 @@ TForm_Main::TForm_Main(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("Form_Main"));
     resize(1040, 760);
+    setFont(QFont(QStringLiteral("Tahoma"), 8));
     Layout = new QVBoxLayout(this);
     Layout->setContentsMargins(0, 0, 0, 0);
     Layout->setSpacing(0);
