@@ -55,7 +55,7 @@ void RenderVram(plat::TStream& input, int64_t offset, plat::TBitmap& picture)
     constexpr int kRowsPerRead = 16;
     for (int r = 0; r < kVramHeight; r += kRowsPerRead) {
         ReadRowAt(input, size, offset + r * kVramRowBytes, picture.ScanLine(r), kRowsPerRead * kVramRowBytes);
-        SwapRB15Row(picture.ScanLine(r), size_t{kRowsPerRead} * kVramWidth);
+        SwapRB15Row(picture.ScanLine(r), picture.ScanLine(r), size_t{kRowsPerRead} * kVramWidth);
     }
 }
 
@@ -81,23 +81,32 @@ void RenderOutputRect(plat::TStream& input, int64_t offset, TPoint p1, TPoint p2
         return;
     const int64_t size = input.Size();
     const int pixels = picture.Width();
-    for (int i = 0; i < picture.Height(); ++i) {
-        uint8_t* row = picture.ScanLine(i);
-        const int64_t start = std::min(offset + (p1.y + i) * kVramRowBytes + 2 * int64_t{p1.x}, size);
-        ReadRowAt(input, size, start, row, shown);
-        switch (bpp) {
-        case TBPP::bpp04:
-            // A 4-bit picture keeps its left pixel in the high nibble; VRAM keeps it low.
-            SwapNibblesRow(row, static_cast<size_t>(shown));
-            break;
-        case TBPP::bpp08:
-            break;
-        case TBPP::bpp15:
-            SwapRB15Row(row, static_cast<size_t>(w));
-            break;
-        case TBPP::bpp24:
-            SwapRB24Row(row, static_cast<size_t>(pixels));
-            break;
+    // Sixteen rows of the stream at a time through one small buffer: a file
+    // is read in a few large reads instead of one per row.
+    constexpr int kRowsPerRead = 16;
+    static thread_local uint8_t chunk[kRowsPerRead * kVramRowBytes];
+    const int64_t first = offset + int64_t{p1.y} * kVramRowBytes + 2 * int64_t{p1.x};
+    for (int i0 = 0; i0 < picture.Height(); i0 += kRowsPerRead) {
+        const int rows = std::min(kRowsPerRead, picture.Height() - i0);
+        ReadRowAt(input, size, first + i0 * kVramRowBytes, chunk, (rows - 1) * kVramRowBytes + shown);
+        for (int k = 0; k < rows; ++k) {
+            const uint8_t* src = chunk + k * kVramRowBytes;
+            uint8_t* row = picture.ScanLine(i0 + k);
+            switch (bpp) {
+            case TBPP::bpp04:
+                // A 4-bit picture keeps its left pixel in the high nibble; VRAM keeps it low.
+                SwapNibblesRow(src, row, static_cast<size_t>(shown));
+                break;
+            case TBPP::bpp08:
+                std::memcpy(row, src, static_cast<size_t>(shown));
+                break;
+            case TBPP::bpp15:
+                SwapRB15Row(src, row, static_cast<size_t>(w));
+                break;
+            case TBPP::bpp24:
+                SwapRB24Row(src, row, static_cast<size_t>(pixels));
+                break;
+            }
         }
     }
 }

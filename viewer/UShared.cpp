@@ -5,21 +5,24 @@ namespace tilmo {
 std::string ProgramFolder;
 std::string LastFileName;
 
-void SwapNibblesRow(uint8_t* row, size_t bytes)
+// The row conversions read each block before they write it, so source and
+// destination may be the same row.
+
+void SwapNibblesRow(const uint8_t* src, uint8_t* dst, size_t bytes)
 {
     constexpr uint64_t kLow = 0x0F0F0F0F0F0F0F0FULL;
     size_t i = 0;
     for (; i + 8 <= bytes; i += 8) {
         uint64_t x;
-        std::memcpy(&x, row + i, 8);
+        std::memcpy(&x, src + i, 8);
         x = ((x & kLow) << 4) | ((x >> 4) & kLow);
-        std::memcpy(row + i, &x, 8);
+        std::memcpy(dst + i, &x, 8);
     }
     for (; i < bytes; ++i)
-        row[i] = static_cast<uint8_t>((row[i] << 4) | (row[i] >> 4));
+        dst[i] = static_cast<uint8_t>((src[i] << 4) | (src[i] >> 4));
 }
 
-void SwapRB24Row(uint8_t* row, size_t pixels)
+void SwapRB24Row(const uint8_t* src, uint8_t* dst, size_t pixels)
 {
     // Eight pixels (24 bytes) at a time in three 64-bit registers a, b, c.
     // Pixel 2 straddles a and b, pixel 5 straddles b and c.
@@ -34,28 +37,27 @@ void SwapRB24Row(uint8_t* row, size_t pixels)
     const uint64_t cKeep = m({0, 3, 6}), cFromB = m({1}), cDown = m({2, 5}), cUp = m({4, 7});
     size_t k = 0;
     for (; k + 8 <= pixels; k += 8) {
-        uint8_t* p = row + 3 * k;
         uint64_t a, b, c;
-        std::memcpy(&a, p, 8);
-        std::memcpy(&b, p + 8, 8);
-        std::memcpy(&c, p + 16, 8);
+        std::memcpy(&a, src + 3 * k, 8);
+        std::memcpy(&b, src + 3 * k + 8, 8);
+        std::memcpy(&c, src + 3 * k + 16, 8);
         const uint64_t a2 = (a & aKeep) | ((a >> 16) & aDown) | ((a << 16) & aUp) | ((b << 48) & aFromB);
         const uint64_t b2 = (b & bKeep) | ((a >> 48) & bFromA) | ((b >> 16) & bDown) | ((b << 16) & bUp) |
                             ((c << 48) & bFromC);
         const uint64_t c2 = (c & cKeep) | ((b >> 48) & cFromB) | ((c >> 16) & cDown) | ((c << 16) & cUp);
-        std::memcpy(p, &a2, 8);
-        std::memcpy(p + 8, &b2, 8);
-        std::memcpy(p + 16, &c2, 8);
+        std::memcpy(dst + 3 * k, &a2, 8);
+        std::memcpy(dst + 3 * k + 8, &b2, 8);
+        std::memcpy(dst + 3 * k + 16, &c2, 8);
     }
     for (; k < pixels; ++k) {
-        uint8_t* p = row + 3 * k;
-        const uint8_t t = p[0];
-        p[0] = p[2];
-        p[2] = t;
+        const uint8_t r = src[3 * k], g = src[3 * k + 1], b = src[3 * k + 2];
+        dst[3 * k] = b;
+        dst[3 * k + 1] = g;
+        dst[3 * k + 2] = r;
     }
 }
 
-void SwapRB15Row(uint8_t* row, size_t words)
+void SwapRB15Row(const uint8_t* src, uint8_t* dst, size_t words)
 {
     // Four words at a time in one 64-bit register: after masking, no field
     // crosses into its neighbour's 16 bits.
@@ -63,15 +65,15 @@ void SwapRB15Row(uint8_t* row, size_t words)
     size_t i = 0;
     for (; i + 4 <= words; i += 4) {
         uint64_t x;
-        std::memcpy(&x, row + 2 * i, 8);
+        std::memcpy(&x, src + 2 * i, 8);
         x = ((x & kLow) << 10) | (x & kMid) | ((x >> 10) & kLow);
-        std::memcpy(row + 2 * i, &x, 8);
+        std::memcpy(dst + 2 * i, &x, 8);
     }
     for (; i < words; ++i) {
         uint16_t w;
-        std::memcpy(&w, row + 2 * i, 2);  // little-endian host: the word as stored
+        std::memcpy(&w, src + 2 * i, 2);  // little-endian host: the word as stored
         w = SwapRB15(w);
-        std::memcpy(row + 2 * i, &w, 2);
+        std::memcpy(dst + 2 * i, &w, 2);
     }
 }
 

@@ -32,12 +32,12 @@ constexpr uint32_t ShiftBits(uint32_t value, int count)
     return value;
 }
 
-// Row conversions in place: VRAM words to display words; the two halves
-// of every byte exchanged; the first and third byte of every 3-byte pixel
-// exchanged.
-void SwapRB15Row(uint8_t* row, size_t words);
-void SwapNibblesRow(uint8_t* row, size_t bytes);
-void SwapRB24Row(uint8_t* row, size_t pixels);
+// Row conversions from src into dst (which may be src itself): VRAM words
+// to display words; the two halves of every byte exchanged; the first and
+// third byte of every 3-byte pixel exchanged.
+void SwapRB15Row(const uint8_t* src, uint8_t* dst, size_t words);
+void SwapNibblesRow(const uint8_t* src, uint8_t* dst, size_t bytes);
+void SwapRB24Row(const uint8_t* src, uint8_t* dst, size_t pixels);
 
 // Folder of the program file, with a trailing separator.
 extern std::string ProgramFolder;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
 #include <cstring>
 
 #include "tools/SampleVram.h"
@@ -43,36 +44,38 @@ TEST(BitRoutines, ShiftBitsScalesByPowersOfTwo)
 
 TEST(BitRoutines, RowConversionsMatchThePixelRules)
 {
-    // The fast row loops against the plain rule, at every length around their block sizes.
-    for (size_t n = 0; n <= 40; ++n) {
-        std::vector<uint8_t> row(3 * n + 8), want;
-        for (size_t i = 0; i < row.size(); ++i)
-            row[i] = static_cast<uint8_t>(i * 37 + n);
-        want = row;
-        for (size_t k = 0; k < n; ++k)
-            std::swap(want[3 * k], want[3 * k + 2]);
-        std::vector<uint8_t> got = row;
-        SwapRB24Row(got.data(), n);
-        ASSERT_EQ(got, want) << n;
-
-        got = row;
-        want = row;
-        for (size_t k = 0; k < n; ++k) {
-            const auto w = static_cast<uint16_t>(want[2 * k] | (want[2 * k + 1] << 8));
-            const uint16_t d = SwapRB15(w);
-            want[2 * k] = static_cast<uint8_t>(d);
-            want[2 * k + 1] = static_cast<uint8_t>(d >> 8);
+    using Fn = void (*)(const uint8_t*, uint8_t*, size_t);
+    struct Conversion { const char* name; Fn fn; size_t bytesPerUnit; void (*rule)(uint8_t*); };
+    const Conversion conversions[] = {
+        {"24", SwapRB24Row, 3, [](uint8_t* p) { std::swap(p[0], p[2]); }},
+        {"15", SwapRB15Row, 2,
+         [](uint8_t* p) {
+             const uint16_t d = SwapRB15(static_cast<uint16_t>(p[0] | (p[1] << 8)));
+             p[0] = static_cast<uint8_t>(d);
+             p[1] = static_cast<uint8_t>(d >> 8);
+         }},
+        {"4", SwapNibblesRow, 1, [](uint8_t* p) { p[0] = static_cast<uint8_t>((p[0] << 4) | (p[0] >> 4)); }},
+    };
+    // The fast row loops against the plain rule, in place and into another
+    // row, at every length around their block sizes.
+    for (const Conversion& cv : conversions)
+        for (size_t n = 0; n <= 40; ++n) {
+            std::vector<uint8_t> row(cv.bytesPerUnit * n + 8);
+            for (size_t i = 0; i < row.size(); ++i)
+                row[i] = static_cast<uint8_t>(i * 37 + n);
+            std::vector<uint8_t> want = row;
+            for (size_t k = 0; k < n; ++k)
+                cv.rule(want.data() + cv.bytesPerUnit * k);
+            std::vector<uint8_t> inPlace = row;
+            cv.fn(inPlace.data(), inPlace.data(), n);
+            ASSERT_EQ(inPlace, want) << cv.name << " " << n;
+            std::vector<uint8_t> copy(row.size(), 0xEE);
+            cv.fn(row.data(), copy.data(), n);
+            const size_t used = cv.bytesPerUnit * n;
+            ASSERT_TRUE(std::equal(want.begin(), want.begin() + static_cast<long>(used), copy.begin())) << cv.name << n;
+            ASSERT_TRUE(std::all_of(copy.begin() + static_cast<long>(used), copy.end(), [](uint8_t b) { return b == 0xEE; }))
+                << cv.name << " writes past its row at " << n;
         }
-        SwapRB15Row(got.data(), n);
-        ASSERT_EQ(got, want) << n;
-
-        got = row;
-        want = row;
-        for (size_t k = 0; k < n; ++k)
-            want[k] = static_cast<uint8_t>((want[k] << 4) | (want[k] >> 4));
-        SwapNibblesRow(got.data(), n);
-        ASSERT_EQ(got, want) << n;
-    }
 }
 
 TEST(Render, DepthTable)
