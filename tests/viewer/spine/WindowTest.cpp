@@ -2,6 +2,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -240,6 +242,26 @@ private slots:
         Start({second});
         QCOMPARE(Form_Input->LastLoaded, second);
         QCOMPARE(Form_Input->CurOffset, int64_t{0});
+    }
+
+    void aCloseDuringTheStartUpStopsIt()
+    {
+        const QString file = Path("late.bin");
+        WriteFile(file, std::vector<uint8_t>(100, 1));
+        std::ofstream(Path("Tilmo.ini").toStdString(), std::ios::binary)
+            << "[Form_Input]\r\nVisible=True\r\n\r\n\r\n[Form_Main]\r\nInputZoom=1\r\nInputScrollPos.x=40\r\n";
+        SetStartArguments({file});
+        InitUnits((dir_.path() + "/").toStdString());
+        CreateWindows();
+        // The close comes in while the start-up timer lets messages through.
+        connect(Form_Main->ScrollBox_Input->horizontalScrollBar(), &QScrollBar::valueChanged, Form_Main,
+                [] { QMetaObject::invokeMethod(Form_Main, &QWidget::close, Qt::QueuedConnection); });
+        Form_Main->show();
+        QTRY_VERIFY_WITH_TIMEOUT(!Form_Main->isVisible(), 5000);
+        QTest::qWait(50);
+        QVERIFY(!Form_Input->isVisible());
+        QVERIFY(Form_Input->LastLoaded.isEmpty());
+        QVERIFY(!Form_Main->StartupDone());
     }
 
     void jumpButtonsStepByWindowOrLine()
