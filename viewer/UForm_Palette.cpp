@@ -3,11 +3,18 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "platform/Error.h"
 #include "platform/Paths.h"
+#include "platform/Stream.h"
 #include "platform/gui/Guard.h"
+#include "viewer/ColorTables.h"
 #include "viewer/KeyTables.h"
+#include "viewer/PaletteExport.h"
 #include "viewer/TImage.h"
+#include "viewer/UForm_Input.h"
 #include "viewer/UForm_Main.h"
+#include "viewer/UShared.h"
+#include "viewer/USharedGui.h"
 
 namespace tilmo {
 
@@ -26,6 +33,7 @@ TForm_Palette::TForm_Palette(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::W
     Image_Palette->setObjectName(QStringLiteral("Image_Palette"));
     Image_Palette->setCursor(Qt::PointingHandCursor);
     Image_Palette->setToolTip(QStringLiteral("click to save"));
+    Image_Palette->OnClick = [this] { GUI_ClickImage(); };
     layout->addWidget(Image_Palette);
     DialogSave.Kind = TFileDialog::Save;
     DialogSave.Name = "DialogSave";
@@ -80,6 +88,23 @@ void TForm_Palette::GUI_KeyDownForm(QObject* /*Sender*/, int& Key, Qt::KeyboardM
     // Closing the main window ends the program; the key itself goes on.
     if (Key == vk::F4 && Shift.testFlag(Qt::AltModifier) && Form_Main)
         Form_Main->close();
+}
+
+void TForm_Palette::GUI_ClickImage()
+{
+    SavePalette();
+}
+
+void TForm_Palette::SavePalette()
+{
+    if (!RunFileDialog(DialogSave))
+        return;
+    // The filter decides the layout, whatever extension the name has.
+    const std::optional<TPaletteLayout> layout = PaletteLayoutOfFilter(DialogSave.FilterIndex);
+    if (!layout)
+        throw plat::Error("Assertion failure (UForm_Palette, line 167)");
+    const auto* raw = Form_Input ? dynamic_cast<const plat::TFileStream*>(Form_Input->FileInput.get()) : nullptr;
+    SavePaletteFile(CurrentPalette, *layout, LastFileName, raw);
 }
 
 }  // namespace tilmo

@@ -20,6 +20,11 @@ public:
     void GUI_HideForm();
     // Keys of the window before its controls (Key: a virtual-key code).
     void GUI_KeyDownForm(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    void GUI_ClickImage();
+
+    // Asks for a file and writes the current palette in the layout of the
+    // filter chosen; raises plat::Error for "all files" or a failed write.
+    void SavePalette();
 
     bool ShowAtStart = false;
     TFileDialog DialogSave;
