@@ -16,6 +16,7 @@
 #include "platform/Error.h"
 #include "platform/Paths.h"
 #include "platform/gui/Guard.h"
+#include "viewer/InputControls.h"
 #include "viewer/InputReaders.h"
 #include "viewer/KeyTables.h"
 #include "viewer/Render.h"
@@ -39,6 +40,15 @@ const char* const SlotPrefixes[5] = {"", "ePSXe slot ", "PCSX v1.5 slot ", "PCSX
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QString& s) { return s.toStdString(); }
+
+// The first row whose caption equals caption, case ignored.
+QTreeWidgetItem* FindRow(QTreeWidget* list, const QString& caption)
+{
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        if (list->topLevelItem(i)->text(0).compare(caption, Qt::CaseInsensitive) == 0)
+            return list->topLevelItem(i);
+    return nullptr;
+}
 
 QString TrimControls(const QString& s)
 {
@@ -72,6 +82,7 @@ TForm_Input::TForm_Input(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::Windo
     TS_Current->setObjectName(QStringLiteral("TS_Current"));
     PC->addTab(TS_Files, QStringLiteral("&1: files"));
     PC->addTab(TS_Current, QStringLiteral("&2: current input"));
+    BuildFilesPage();
 
     auto* page = new QVBoxLayout(TS_Current);
     auto* upper = new QHBoxLayout;
@@ -158,7 +169,13 @@ TForm_Input::TForm_Input(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::Windo
     connect(Btn_Backward, &QPushButton::clicked, this, [this] { plat::Guarded([this] { GUI_ClickJump(Btn_Backward); }); });
     connect(Btn_Forward, &QPushButton::clicked, this, [this] { plat::Guarded([this] { GUI_ClickJump(Btn_Forward); }); });
     connect(LV_Blocks, &QTreeWidget::itemSelectionChanged, this, [this] { plat::Guarded([this] { GUI_SelectBlock(); }); });
-    Image_Preview->OnClick = [] {};
+    Image_Preview->OnClick = [this] { plat::Guarded([this] { GUI_ClickPreview(); }); };
+    TS_Files->installEventFilter(this);
+    TS_Current->installEventFilter(this);
+    connect(PC, &QTabWidget::currentChanged, this, [this] {
+        if (!settingPage_)
+            plat::Guarded([this] { GUI_ChangePC(); });
+    });
 
     plat::Guarded([this] { GUI_CreateForm(); });
 }
@@ -172,7 +189,7 @@ TForm_Input::~TForm_Input()
 void TForm_Input::GUI_CreateForm()
 {
     BaseTitle = ApplicationTitle;
-    CurPath = QString::fromStdString(plat::HomeFolder());
+    CurPath = Edit_Path->text();
     Readers = std::make_unique<TInputReaders>();
     MemInput = std::make_unique<plat::TMemoryStream>();
     FirstShow = true;
@@ -311,7 +328,7 @@ void TForm_Input::SetOffset(int64_t Value)
         CurOffset = 0;
     const bool currentPage = PC->currentWidget() == TS_Current;
     if (currentPage)
-        ActiveCtrls[1] = focusWidget();
+        ActiveCtrls[1] = ActiveControl();
     Btn_Backward->setEnabled(CurOffset > 0);
     Btn_Forward->setEnabled(CurOffset < size - kVramBytes);
     if ((ActiveCtrls[1] == Btn_Backward || ActiveCtrls[1] == Btn_Forward) && !ActiveCtrls[1]->isEnabled())
@@ -376,9 +393,25 @@ void TForm_Input::GUI_ShowForm()
 {
     if (FirstShow) {
         FirstShow = false;
+        // The folder is listed once: by the field's change handler when the
+        // text changes, directly when it already holds CurPath.
+        if (Edit_Path->text() != CurPath)
+            Edit_Path->setText(CurPath);
+        else
+            RefreshFolder();
+        if (QTreeWidgetItem* row = LastFile.isEmpty() ? nullptr : FindRow(LV_Files, LastFile))
+            LV_Files->FocusRow(row);
+        if (QTreeWidgetItem* row = LastSlot.isEmpty() ? nullptr : FindRow(LV_Slots, LastSlot))
+            LV_Slots->FocusRow(row);
+        if (!ActiveCtrls[0])
+            ActiveCtrls[0] = LV_Files->isEnabled() ? static_cast<QWidget*>(LV_Files) : Edit_Path;
         if (!ActiveCtrls[1])
             ActiveCtrls[1] = PC;
-        PC->setCurrentIndex(LastPage);
+        const int page = LastPage == 1 ? 1 : 0;
+        settingPage_ = true;
+        PC->setCurrentIndex(page);
+        settingPage_ = false;
+        FocusPage(page);
     }
     if (Form_Main && Form_Main->Btn_InputSource && !Form_Main->Btn_InputSource->isChecked()) {
         const QSignalBlocker block(Form_Main->Btn_InputSource);
@@ -417,7 +450,45 @@ void TForm_Input::GUI_KeyDownForm(QObject* Sender, int& Key, Qt::KeyboardModifie
         Edit_Offset->setText(QString::number(CurOffset + (Key == vk::Up ? 1 : -1)));
         Edit_Offset->selectAll();
         Key = 0;
+        return;
     }
+    if (focus == LV_Slots)
+        KeyDownSlots(Key);
+}
+
+void TForm_Input::KeyDownSlots(int& Key)
+{
+    switch (Key) {
+    case vk::Return:
+        OpenSlot();
+        Key = 0;
+        return;
+    case vk::Left:
+        LV_Files->setFocus();
+        Key = 0;
+        return;
+    case vk::Right: Key = vk::Next; return;
+    case vk::Up:
+    case vk::Down: break;
+    default: return;
+    }
+    // Up on the first slot and Down on the last move to the neighbouring
+    // row of LV_Files, and on into its slots when it has any.
+    const bool up = Key == vk::Up;
+    const int slot = LV_Slots->ItemIndex();
+    const int file = LV_Files->ItemIndex();
+    if (file < 0 || slot != (up ? 0 : LV_Slots->topLevelItemCount() - 1))
+        return;
+    if (up ? file == 0 : file == LV_Files->topLevelItemCount() - 1)
+        return;
+    LV_Files->FocusRow(LV_Files->topLevelItem(up ? file - 1 : file + 1));
+    if (LV_Slots->isEnabled()) {
+        LV_Slots->FocusRow(LV_Slots->topLevelItem(up ? LV_Slots->topLevelItemCount() - 1 : 0));
+        LV_Slots->setFocus();
+    } else {
+        LV_Files->setFocus();
+    }
+    Key = 0;
 }
 
 void TForm_Input::GUI_KeyPressOffset(QObject* /*Sender*/, QChar& Key)

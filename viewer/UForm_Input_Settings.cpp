@@ -4,6 +4,7 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
+#include "viewer/InputControls.h"
 #include "viewer/PathRepair.h"
 #include "viewer/UForm_Input.h"
 #include "viewer/UINI.h"
@@ -29,7 +30,7 @@ void TForm_Input::LoadSettings()
     std::string value;
     for (int i = 0; i < 2; ++i)
         if (INI.ReadString("ActiveCtrls[" + std::to_string(i) + "]", value))
-            ActiveCtrls[static_cast<size_t>(i)] = value.empty() ? nullptr : findChild<QWidget*>(Q(value));
+            ActiveCtrls[static_cast<size_t>(i)] = FindChildByName(Q(value), this);
     if (INI.ReadString("cur_Path", value))
         CurPath = Q(NearestExistingPath(value));
     if (INI.ReadString("LastFile", value))
@@ -47,8 +48,14 @@ void TForm_Input::LoadSettings()
 void TForm_Input::SaveSettings()
 {
     LastPage = PC->currentIndex() == 1 ? 1 : 0;
-    if (QWidget* focus = focusWidget())
-        ActiveCtrls[static_cast<size_t>(LastPage)] = focus;
+    ActiveCtrls[static_cast<size_t>(LastPage)] = ActiveControl();
+    // The focused rows of the lists, as long as the lists are in use.
+    auto focusedCaption = [](const TListView* list) {
+        const QTreeWidgetItem* row = list->isEnabled() ? list->currentItem() : nullptr;
+        return row ? row->text(0) : QString();
+    };
+    LastFile = focusedCaption(LV_Files);
+    LastSlot = focusedCaption(LV_Slots);
     INI.SetSection("Form_Input");
     WritePlacement(*this);
     for (int i = 0; i < 2; ++i) {
