@@ -1,6 +1,7 @@
 #include "viewer/FolderListing.h"
 
 #include <QFile>
+#include <QHash>
 #include <QSet>
 #include <algorithm>
 #include <dirent.h>
@@ -125,29 +126,37 @@ std::vector<TFileRow> ListStateFolder(const QString& curPath, const TInputReader
 {
     ListFolder(curPath, dirs, files);
     items.clear();
-    // Backwards, so that taking names out of files keeps the indexes of the
-    // names still to come; the items come out in ascending order.
+    // The names of states and of their preview files leave the list in one
+    // compaction at the end, so a folder full of states costs no more than
+    // one of plain files.
     TStateItems found;
+    std::vector<bool> taken(static_cast<size_t>(files.size()), false);
+    QHash<QString, int> previews;  // case-folded ".pic" names still to take out
     for (qsizetype i = files.size() - 1; i >= 0; --i) {
-        if (i >= files.size())
-            continue;  // a preview file taken out below the walk
-        const QString name = files[i];
+        const QString& name = files[i];
         const uint8_t kind = DetectType((curPath + name).toStdString());
         if (kind == itFile)
             continue;
         found.emplace_back(name, MakeSavestateItem(curPath, name, kind, readers, serials));
-        files.removeAt(i);
-        if (kind == itEPSXe) {
-            const QString pic = name + QStringLiteral(".pic");
-            for (qsizetype j = 0; j < files.size(); ++j)
-                if (files[j].compare(pic, Qt::CaseInsensitive) == 0) {
-                    files.removeAt(j);
-                    if (j < i)
-                        --i;
-                    break;
-                }
-        }
+        taken[static_cast<size_t>(i)] = true;
+        if (kind == itEPSXe)
+            ++previews[(name + QStringLiteral(".pic")).toCaseFolded()];
     }
+    QStringList rest;
+    rest.reserve(files.size());
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        if (taken[static_cast<size_t>(i)])
+            continue;
+        if (!previews.isEmpty()) {
+            const auto hit = previews.find(files[i].toCaseFolded());
+            if (hit != previews.end() && hit.value() > 0) {
+                --hit.value();  // one preview file per state
+                continue;
+            }
+        }
+        rest.append(files[i]);
+    }
+    files = std::move(rest);
     items.assign(std::make_move_iterator(found.rbegin()), std::make_move_iterator(found.rend()));
 
     std::vector<TFileRow> rows;

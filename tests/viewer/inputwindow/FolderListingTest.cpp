@@ -206,3 +206,4 @@ TEST_F(FolderListing, ItemsOnlyForStateKinds)
     EXPECT_EQ(MakeSavestateItem(path, "quicksave_SLUS_012.34_5.psv", itPSX, readers, serials).Serial,
               "SLUS_012.34");
 }
+
