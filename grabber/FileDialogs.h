@@ -1,0 +1,35 @@
+#pragma once
+// Tinctor's four file dialogs, run through a host that tests can replace.
+// The real host uses Qt's own (non-native) dialog.
+#include <optional>
+#include <string>
+
+class QWidget;
+
+namespace tinctor {
+
+struct TFileDialog {
+    enum class Kind { Open, Save };
+    Kind DialogKind = Kind::Open;
+    std::string Name;         // the component name: "open_any", "save_file", ...
+    std::string Filter;       // "Description|patterns|..." with ";" between patterns
+    std::string DefaultExt;   // without the dot; added to a name typed without one
+    std::string FileName;     // the last choice within the run, offered again
+};
+
+class FileDialogHost {
+public:
+    virtual ~FileDialogHost() = default;
+    // The chosen full path, or nullopt when cancelled.
+    virtual std::optional<std::string> Run(const TFileDialog& dialog, QWidget* parent) = 0;
+};
+
+// Installs a host (tests); null brings back the real dialog. Returns the old one.
+FileDialogHost* SetFileDialogHost(FileDialogHost* host);
+
+// Runs the dialog; on a choice it is remembered in dialog.FileName and
+// returned. An open dialog takes only an existing file; a save dialog asks
+// before it overwrites a file and refuses a read-only one.
+std::optional<std::string> RunFileDialog(TFileDialog& dialog, QWidget* parent);
+
+}  // namespace tinctor
