@@ -14,6 +14,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include "tests/support/RecordingBoxes.h"
 #include "grabber/Conversions.h"
 #include "grabber/Hueloft.h"
 #include "platform/BmpFile.h"
@@ -22,15 +23,6 @@
 using namespace tinctor;
 
 namespace {
-
-struct RecordingBoxes : plat::MessageBoxHost {
-    QStringList texts;
-    int Show(const QString& text, plat::MsgType, unsigned) override
-    {
-        texts << text;
-        return plat::mrOk;
-    }
-};
 
 struct AnsweringDialogs : FileDialogHost {
     std::deque<std::optional<std::string>> answers;

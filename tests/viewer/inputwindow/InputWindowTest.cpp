@@ -11,6 +11,7 @@
 #include <QTreeWidget>
 #include <fstream>
 
+#include "tests/support/RecordingBoxes.h"
 #include "platform/gui/MessageBox.h"
 #include "tests/viewer/savestates/Fixtures.h"
 #include "viewer/InputControls.h"
@@ -23,15 +24,6 @@
 using namespace tilmo;
 
 namespace {
-struct RecordingBoxes : plat::MessageBoxHost {
-    QStringList texts;
-    int Show(const QString& text, plat::MsgType, unsigned) override
-    {
-        texts << text;
-        return plat::mrOk;
-    }
-};
-
 struct FolderAnswer : FileDialogHost {
     std::optional<std::string> folder;
     int calls = 0;

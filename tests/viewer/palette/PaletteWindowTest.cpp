@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/support/RecordingBoxes.h"
 #include "platform/gui/MessageBox.h"
 #include "viewer/ColorTables.h"
 #include "viewer/PaletteExport.h"
@@ -19,15 +20,6 @@
 using namespace tilmo;
 
 namespace {
-struct RecordingBoxes : plat::MessageBoxHost {
-    QStringList texts;
-    int Show(const QString& text, plat::MsgType, unsigned) override
-    {
-        texts << text;
-        return plat::mrOk;
-    }
-};
-
 struct ScriptedDialogs : FileDialogHost {
     TFileDialogAnswer answer;
     int calls = 0;

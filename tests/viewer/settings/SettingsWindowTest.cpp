@@ -6,6 +6,7 @@
 #include <QToolButton>
 #include <fstream>
 
+#include "tests/support/RecordingBoxes.h"
 #include "platform/gui/MessageBox.h"
 #include "tools/SampleVram.h"
 #include "viewer/FileDialog.h"
@@ -20,15 +21,6 @@
 using namespace tilmo;
 
 namespace {
-struct RecordingBoxes : plat::MessageBoxHost {
-    QStringList texts;
-    int Show(const QString& text, plat::MsgType, unsigned) override
-    {
-        texts << text;
-        return plat::mrOk;
-    }
-};
-
 std::string ReadAll(const QString& path)
 {
     std::ifstream in(path.toStdString(), std::ios::binary);

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "tests/support/RecordingBoxes.h"
 #include "platform/Stream.h"
 #include "platform/gui/MessageBox.h"
 #include "tools/SampleVram.h"
@@ -24,15 +25,6 @@
 using namespace tilmo;
 
 namespace {
-struct RecordingBoxes : plat::MessageBoxHost {
-    QStringList texts;
-    int Show(const QString& text, plat::MsgType, unsigned) override
-    {
-        texts << text;
-        return plat::mrOk;
-    }
-};
-
 void WriteFile(const QString& path, const std::vector<uint8_t>& bytes)
 {
     std::ofstream(path.toStdString(), std::ios::binary)
