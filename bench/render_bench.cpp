@@ -9,9 +9,9 @@
 
 #include "bench/BenchReference.h"
 #include "tools/SampleVram.h"
-#include "viewer/ColorTables.h"
-#include "viewer/Marks.h"
-#include "viewer/Render.h"
+#include "viewer/core/ColorTables.h"
+#include "viewer/core/Marks.h"
+#include "viewer/core/Render.h"
 
 using namespace tilmo;
 

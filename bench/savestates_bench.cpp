@@ -10,10 +10,10 @@
 #include <zlib.h>
 
 #include "platform/Stream.h"
-#include "tests/viewer/savestates/Fixtures.h"
-#include "viewer/DetectType.h"
-#include "viewer/PCSX19.h"
-#include "viewer/ePSXe.h"
+#include "tests/support/SavestateBuilders.h"
+#include "viewer/formats/DetectType.h"
+#include "viewer/formats/PCSX19.h"
+#include "viewer/formats/ePSXe.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <fstream>
 
 #include "tools/SampleVram.h"
-#include "viewer/TilmoApp.h"
-#include "viewer/UForm_Main.h"
+#include "viewer/ui/TilmoApp.h"
+#include "viewer/ui/main_window/UForm_Main.h"
 
 namespace {
 void BM_StartToFirstRedraw(benchmark::State& state)

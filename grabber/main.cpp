@@ -1,7 +1,7 @@
 // Tinctor's entry: the application, the one window, the message loop.
 #include <QStringList>
 
-#include "grabber/Hueloft.h"
+#include "grabber/ui/Hueloft.h"
 #include "platform/gui/Guard.h"
 
 int main(int argc, char** argv)

@@ -1,8 +1,8 @@
 // Tilmo's entry: units, then the three windows, then the message loop.
 #include "platform/Paths.h"
 #include "platform/gui/Guard.h"
-#include "viewer/TilmoApp.h"
-#include "viewer/UForm_Main.h"
+#include "viewer/ui/TilmoApp.h"
+#include "viewer/ui/main_window/UForm_Main.h"
 
 int main(int argc, char** argv)
 {

@@ -13,13 +13,13 @@
 #include "platform/Bitmap.h"
 #include "platform/Error.h"
 #include "platform/Stream.h"
-#include "viewer/DetectType.h"
-#include "viewer/PCSX15.h"
-#include "viewer/PCSX19.h"
-#include "viewer/UStreamTools.h"
-#include "viewer/ePSXe.h"
-#include "viewer/kvstreams.h"
-#include "viewer/pSX.h"
+#include "viewer/formats/DetectType.h"
+#include "viewer/formats/PCSX15.h"
+#include "viewer/formats/PCSX19.h"
+#include "viewer/formats/UStreamTools.h"
+#include "viewer/formats/ePSXe.h"
+#include "viewer/formats/kvstreams.h"
+#include "viewer/formats/pSX.h"
 
 namespace fuzz {
 

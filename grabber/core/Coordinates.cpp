@@ -1,0 +1,60 @@
+#include "grabber/core/Coordinates.h"
+
+#include "platform/Profile.h"
+
+namespace tinctor {
+
+namespace {
+// Two's complement wrap, as the old 32-bit arithmetic had it.
+int32_t Wrap(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v))); }
+}  // namespace
+
+TFieldValues SyncFields(TFieldTexts& texts, int32_t previousSkipRows, bool grayscale)
+{
+    TFieldValues v;
+    v.SkipRows = previousSkipRows;
+    struct Step { TField field; int32_t* target; };
+    const Step steps[] = {
+        {fPalX, &v.PalX}, {fPalY, &v.PalY}, {fImgX, &v.ImgX}, {fImgY, &v.ImgY},
+        {fImgW, &v.ImgW}, {fViewOff, &v.SkipRows}, {fImgH, &v.ImgH},
+    };
+    for (const Step& s : steps) {
+        if (s.field == fImgH && !grayscale && (v.ImgW & 1) != 0)
+            v.ImgW = Wrap(int64_t{v.ImgW} + 1);
+        int32_t value = 0;
+        if (!plat::TryStrToInt(texts[s.field], value))
+            break;
+        *s.target = value;
+    }
+    texts[fPalX] = std::to_string(v.PalX);
+    texts[fPalY] = std::to_string(v.PalY);
+    texts[fImgX] = std::to_string(v.ImgX);
+    texts[fImgY] = std::to_string(v.ImgY);
+    texts[fImgW] = std::to_string(v.ImgW);
+    texts[fImgH] = std::to_string(v.ImgH);
+    texts[fViewOff] = std::to_string(v.SkipRows);
+    return v;
+}
+
+std::array<int32_t, 6> ToTilmo(const TFieldValues& v)
+{
+    const int64_t top = int64_t{v.ImgY} - v.SkipRows;
+    return {v.PalX,
+            Wrap(int64_t{v.PalY} - v.SkipRows),
+            v.ImgX,
+            Wrap(top),
+            Wrap(int64_t{v.ImgX} + v.ImgW - 1),
+            Wrap(top + v.ImgH - 1)};
+}
+
+std::array<int32_t, 6> FromTilmo(const std::array<int32_t, 6>& k, int32_t skipRows)
+{
+    return {k[0],
+            Wrap(int64_t{k[1]} + skipRows),
+            k[2],
+            Wrap(int64_t{k[3]} + skipRows),
+            Wrap(int64_t{k[4]} - k[2] + 1),
+            Wrap(int64_t{k[5]} - k[3] + 1)};
+}
+
+}  // namespace tinctor

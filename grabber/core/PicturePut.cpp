@@ -1,0 +1,103 @@
+// 8- and 4-bit puts, the inverse of the cuts. In the 256-colour modes the
+// picture's 8-bit form goes through a temporary file whose colour table is
+// read as the imported palette and then replaced by a grey ramp, so that the
+// reloaded picture's red channel is each pixel's index.
+#include "grabber/core/Conversions.h"
+#include "grabber/core/Handlers.h"
+#include "grabber/core/PixelFormats.h"
+#include "grabber/core/WorkFiles.h"
+#include "platform/BmpFile.h"
+
+namespace tinctor {
+
+namespace {
+
+constexpr size_t kColorTableAt = 54;
+
+// Leaves the index picture (as 24-bit greys) in the work bitmap and fills the
+// first `entries` imported palette entries.
+void LoadIndices(TPlanes& planes, int k, int entries)
+{
+    plat::TBitmap picture;
+    plat::LoadBmpFile(planes.ImportPath, picture);
+    // The 4-bit put evens the width in the picture's own depth, the 8-bit put
+    // after the 8-bit conversion; either way the column is nearest to white.
+    if (k == 4 && (picture.Width() & 1))
+        AddWhiteColumn(picture);
+    ConvertTo8(picture);
+    if (picture.Width() & 1)
+        AddWhiteColumn(picture);
+
+    const std::string temp = planes.ImportPath + ".tmp";
+    WriteWholeFile(temp, plat::EncodeBmp(picture));
+    std::vector<uint8_t> bytes = ReadWholeFile(temp);
+    if (bytes.size() < kColorTableAt + 4 * 256)
+        throw plat::Error("\"" + temp + "\": " + plat::BmpResultText(plat::BmpResult::Damaged) + ".");
+    for (int i = 0; i < entries; ++i) {
+        const uint8_t* e = bytes.data() + kColorTableAt + 4 * static_cast<size_t>(i);
+        planes.ImportedPalette[static_cast<size_t>(i)] = RGB(e[2], e[1], e[0]);
+    }
+    for (int i = 0; i < 256; ++i) {
+        uint8_t* e = bytes.data() + kColorTableAt + 4 * static_cast<size_t>(i);
+        e[0] = e[1] = e[2] = static_cast<uint8_t>(i);
+        e[3] = 0;
+    }
+    plat::TBitmap greys;
+    const plat::BmpResult result = plat::DecodeBmp(bytes, greys);
+    if (result != plat::BmpResult::Ok)
+        throw plat::Error("\"" + temp + "\": " + plat::BmpResultText(result) + ".");
+    ConvertTo24(greys);
+    planes.Work = std::move(greys);
+    RemoveFileQuietly(temp);
+}
+
+bool ImgPut(TPlanes& planes, int k, TImageMode mode, const TCoords& c, const TChooseFile& chooseImport)
+{
+    if (!OpenBitmap(planes, chooseImport))
+        return false;
+    const int entries = k == 2 ? 256 : 16;
+    WithMemoryCheck([&] {
+        if (mode != TImageMode::Grayscale)
+            LoadIndices(planes, k, entries);
+        const plat::TBitmap& work = planes.Work;
+        if (mode != TImageMode::Palette8) {
+            const int words = work.Width() / k;
+            for (int y = 0; y < work.Height(); ++y)
+                for (int x = 0; x < words; ++x) {
+                    std::array<uint8_t, 4> v{};
+                    for (int i = 0; i < k; ++i)
+                        v[static_cast<size_t>(i)] = Red(GetPixel(work, k * x + i, y));
+                    TWordBytes w{v[0], v[1]};
+                    if (k == 4) {
+                        for (uint8_t& n : v)
+                            if (n > 15)
+                                n = 0;
+                        w = JoinNibbles(v[0], v[1], v[2], v[3]);
+                    }
+                    const TColorMask cm = UnpackWord(w.Lo, w.Hi);
+                    const int64_t px = int64_t{c.ImgX} + x, py = int64_t{c.ImgY} + y;
+                    SetPixel(planes.ColorPlane, px, py, cm.Color);
+                    SetPixel(planes.MaskPlane, px, py, cm.Mask);
+                }
+        }
+        if (mode == TImageMode::Palette8 || mode == TImageMode::Full8)
+            for (int i = 0; i < entries; ++i)
+                SetPixel(planes.ColorPlane, int64_t{c.PalX} + i, c.PalY,
+                         planes.ImportedPalette[static_cast<size_t>(i)]);
+    });
+    return true;
+}
+
+}  // namespace
+
+bool ImgPut8(TPlanes& planes, TImageMode mode, const TCoords& c, const TChooseFile& chooseImport)
+{
+    return ImgPut(planes, 2, mode, c, chooseImport);
+}
+
+bool ImgPut4(TPlanes& planes, TImageMode mode, const TCoords& c, const TChooseFile& chooseImport)
+{
+    return ImgPut(planes, 4, mode, c, chooseImport);
+}
+
+}  // namespace tinctor

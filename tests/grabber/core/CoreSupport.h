@@ -1,0 +1,142 @@
+#pragma once
+// Fixtures for the Tinctor core tests: a scratch folder, planes made from
+// VRAM words, and pictures written as BMP files.
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "grabber/core/Conversions.h"
+#include "grabber/core/Handlers.h"
+#include "grabber/core/Planes.h"
+#include "platform/BmpFile.h"
+
+namespace tinctor::test {
+
+namespace fs = std::filesystem;
+
+class ScratchDir {
+public:
+    ScratchDir()
+    {
+        std::string pattern = (fs::temp_directory_path() / "tinctor-core-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr)
+            throw std::runtime_error("mkdtemp failed");
+        path_ = pattern;
+    }
+    ~ScratchDir()
+    {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    std::string File(const std::string& name) const { return (path_ / name).string(); }
+    // Every name in the folder, to see leftover temporary files.
+    std::vector<std::string> Names() const
+    {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(path_))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+private:
+    fs::path path_;
+};
+
+inline std::vector<uint8_t> ReadBytes(const std::string& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+inline void WriteBytes(const std::string& file, const std::vector<uint8_t>& bytes)
+{
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline uint16_t Word(TWordBytes b) { return static_cast<uint16_t>(b.Lo | (b.Hi << 8)); }
+
+// Planes of w x h words; a set bit 15 is written as the given mask colour,
+// so tests can use mask colours other than white.
+inline TPlanes MakePlanes(int w, int h, const std::function<uint16_t(int, int)>& word,
+                          uint32_t setMask = kWhite)
+{
+    TPlanes p;
+    MakeWorkPicture(p.ColorPlane, w, h);
+    MakeWorkPicture(p.MaskPlane, w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint16_t v = word(x, y);
+            const TColorMask cm = UnpackWord(static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8));
+            SetPixel(p.ColorPlane, x, y, cm.Color);
+            SetPixel(p.MaskPlane, x, y, cm.Mask ? setMask : kBlack);
+        }
+    return p;
+}
+
+inline uint16_t WordAt(const TPlanes& p, int x, int y)
+{
+    return Word(PackWord(GetPixel(p.ColorPlane, x, y), GetPixel(p.MaskPlane, x, y)));
+}
+
+inline plat::TBitmap Picture24(int w, int h, const std::function<uint32_t(int, int)>& color)
+{
+    plat::TBitmap b(w, h, plat::PixelFormat::pf24bit);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            SetPixel(b, x, y, color(x, y));
+    return b;
+}
+
+// An 8-bit picture whose table entry i is (i, 255 - i, i / 2).
+inline plat::TBitmap Picture8(int w, int h, const std::function<uint8_t(int, int)>& index)
+{
+    plat::TBitmap b(w, h, plat::PixelFormat::pf8bit);
+    for (int i = 0; i < 256; ++i)
+        b.ColorTable()[static_cast<size_t>(i)] = plat::RGBQuad{static_cast<uint8_t>(i / 2),
+                                                               static_cast<uint8_t>(255 - i),
+                                                               static_cast<uint8_t>(i), 0};
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            b.ScanLine(y)[x] = index(x, y);
+    return b;
+}
+
+inline plat::TBitmap Load(const std::string& file)
+{
+    plat::TBitmap b;
+    plat::LoadBmpFile(file, b);
+    return b;
+}
+
+inline TChooseFile Choose(const std::string& file)
+{
+    return [file] { return std::optional<std::string>(file); };
+}
+
+inline TChooseFile Cancel()
+{
+    return [] { return std::optional<std::string>(); };
+}
+
+inline bool SamePixels(const plat::TBitmap& a, const plat::TBitmap& b)
+{
+    if (a.Width() != b.Width() || a.Height() != b.Height() || a.Format() != b.Format())
+        return false;
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x)
+            if (GetPixel(a, x, y) != GetPixel(b, x, y))
+                return false;
+    return true;
+}
+
+}  // namespace tinctor::test

@@ -1,0 +1,253 @@
+#include <gtest/gtest.h>
+
+#include "tests/grabber/core/CoreSupport.h"
+#include "grabber/core/PixelFormats.h"
+#include "platform/Error.h"
+
+using namespace tinctor;
+using namespace tinctor::test;
+
+namespace {
+
+uint16_t PatternWord(int x, int y) { return static_cast<uint16_t>(0x2F1B * (x + 3) + 0x1C3 * y + (x * y << 9)); }
+
+// 16 x 4 words with set mask bits as dark red; row 3 is the palette row.
+TPlanes SourcePlanes() { return MakePlanes(16, 4, PatternWord, RGB(1, 0, 0)); }
+
+const TCoords kRect{.PalX = 2, .PalY = 3, .ImgX = 3, .ImgY = 1, .ImgW = 4, .ImgH = 2};
+
+bool Cut(TPlanes& p, int k, TImageMode mode, const TCoords& c, const std::string& file)
+{
+    return k == 2 ? ImgGet8(p, mode, c, Choose(file)) : ImgGet4(p, mode, c, Choose(file));
+}
+
+bool Put(TPlanes& p, int k, TImageMode mode, const TCoords& c, const TChooseFile& choose)
+{
+    return k == 2 ? ImgPut8(p, mode, c, choose) : ImgPut4(p, mode, c, choose);
+}
+
+struct RoundTripCase {
+    int k;
+    TImageMode mode;
+};
+
+class IndexedRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
+
+// Cut, then put the unchanged file into planes that were cleared: the words
+// come back, set mask bits as white, and the palette row as the mode says.
+TEST_P(IndexedRoundTrip, CutThenPutGivesThePlanesBack)
+{
+    const auto [k, mode] = GetParam();
+    ScratchDir dir;
+    TPlanes source = SourcePlanes();
+    ASSERT_TRUE(Cut(source, k, mode, kRect, dir.File("cut.bmp")));
+    TPlanes target = MakePlanes(16, 4, [](int, int) { return 0; });
+    ASSERT_TRUE(Put(target, k, mode, kRect, Choose(dir.File("cut.bmp"))));
+    const int entries = k == 2 ? 256 : 16;
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const bool inRect = x >= 3 && x < 7 && y >= 1 && y < 3;
+            const bool inPalette = y == 3 && x >= 2 && x < 2 + entries;
+            if (inRect && mode != TImageMode::Palette8) {
+                ASSERT_EQ(WordAt(target, x, y), WordAt(source, x, y)) << x << "," << y;
+                ASSERT_EQ(GetPixel(target.MaskPlane, x, y), WordAt(source, x, y) & 0x8000 ? kWhite : kBlack);
+            } else if (inPalette && (mode == TImageMode::Full8 || mode == TImageMode::Palette8)) {
+                ASSERT_EQ(GetPixel(target.ColorPlane, x, y), GetPixel(source.ColorPlane, x, y)) << x;
+            } else {
+                ASSERT_EQ(WordAt(target, x, y), 0) << x << "," << y;
+            }
+        }
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"cut.bmp"});
+    EXPECT_EQ(target.ImportPath, dir.File("cut.bmp"));
+    EXPECT_EQ(target.Work.Format(), plat::PixelFormat::pf24bit);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, IndexedRoundTrip,
+                         ::testing::Values(RoundTripCase{2, TImageMode::Grayscale}, RoundTripCase{2, TImageMode::Image8},
+                                           RoundTripCase{2, TImageMode::Palette8}, RoundTripCase{2, TImageMode::Full8},
+                                           RoundTripCase{4, TImageMode::Grayscale}, RoundTripCase{4, TImageMode::Image8},
+                                           RoundTripCase{4, TImageMode::Palette8}, RoundTripCase{4, TImageMode::Full8}));
+
+TEST(GrayscalePut, RedChannelsMakeTheWordAndOddColumnsAreIgnored)
+{
+    ScratchDir dir;
+    TPlanes p = MakePlanes(8, 2, [](int, int) { return 0x1111; });
+    plat::SaveBmpFile(Picture24(5, 1,
+                                [](int x, int) {
+                                    return x == 0 ? RGB(35, 200, 7) : x == 1 ? RGB(129, 0, 0) : RGB(1, 1, 1);
+                                }),
+                      dir.File("g.bmp"));
+    ASSERT_TRUE(ImgPut8(p, TImageMode::Grayscale, TCoords{.ImgX = 1, .ImgY = 1}, Choose(dir.File("g.bmp"))));
+    EXPECT_EQ(GetPixel(p.ColorPlane, 1, 1), RGB(24, 74, 0));
+    EXPECT_EQ(GetPixel(p.MaskPlane, 1, 1), kWhite);
+    EXPECT_EQ(WordAt(p, 2, 1), 0x0101);
+    EXPECT_EQ(WordAt(p, 3, 1), 0x1111);  // the fifth column makes no word
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"g.bmp"});
+}
+
+TEST(IndexedPut, OddWidthGetsAWhiteColumn)
+{
+    ScratchDir dir;
+    plat::TBitmap five = Picture8(5, 1, [](int x, int) { return static_cast<uint8_t>(x + 1); });
+    five.ColorTable()[77] = plat::RGBQuad{255, 255, 255, 0};
+    plat::SaveBmpFile(five, dir.File("five.bmp"));
+    TPlanes p = MakePlanes(8, 1, [](int, int) { return 0xABCD; });
+    ASSERT_TRUE(ImgPut8(p, TImageMode::Image8, TCoords{}, Choose(dir.File("five.bmp"))));
+    EXPECT_EQ(WordAt(p, 0, 0), 0x0201);
+    EXPECT_EQ(WordAt(p, 1, 0), 0x0403);
+    EXPECT_EQ(WordAt(p, 2, 0), 0x4D05);  // 77 is the white entry
+    EXPECT_EQ(WordAt(p, 3, 0), 0xABCD);
+    EXPECT_EQ(p.Work.Width(), 6);
+
+    // 4-bit: 7 pixels widen to 8 (two words), white entry 9; 6 pixels give one word.
+    plat::TBitmap seven = Picture8(7, 1, [](int x, int) { return static_cast<uint8_t>(x + 1); });
+    seven.ColorTable()[9] = plat::RGBQuad{255, 255, 255, 0};
+    plat::SaveBmpFile(seven, dir.File("seven.bmp"));
+    p = MakePlanes(8, 1, [](int, int) { return 0xABCD; });
+    ASSERT_TRUE(ImgPut4(p, TImageMode::Image8, TCoords{}, Choose(dir.File("seven.bmp"))));
+    EXPECT_EQ(WordAt(p, 0, 0), 0x4321);
+    EXPECT_EQ(WordAt(p, 1, 0), 0x9765);
+    EXPECT_EQ(WordAt(p, 2, 0), 0xABCD);
+
+    plat::SaveBmpFile(Picture8(6, 1, [](int x, int) { return static_cast<uint8_t>(x + 1); }), dir.File("six.bmp"));
+    p = MakePlanes(8, 1, [](int, int) { return 0xABCD; });
+    ASSERT_TRUE(ImgPut4(p, TImageMode::Image8, TCoords{}, Choose(dir.File("six.bmp"))));
+    EXPECT_EQ(WordAt(p, 0, 0), 0x4321);
+    EXPECT_EQ(WordAt(p, 1, 0), 0xABCD);
+}
+
+TEST(IndexedPut, FourBitTakesIndicesAbove15AsZero)
+{
+    ScratchDir dir;
+    const uint8_t indices[] = {16, 3, 255, 15};
+    plat::SaveBmpFile(Picture8(4, 1, [&](int x, int) { return indices[x]; }), dir.File("i.bmp"));
+    TPlanes p = MakePlanes(2, 1, [](int, int) { return 0xFFFF; });
+    ASSERT_TRUE(ImgPut4(p, TImageMode::Full8, TCoords{.PalY = 5}, Choose(dir.File("i.bmp"))));
+    EXPECT_EQ(WordAt(p, 0, 0), 0xF030);
+}
+
+TEST(IndexedPut, OtherDepthsGoThroughTheHalftonePalette)
+{
+    ScratchDir dir;
+    plat::TBitmap four(2, 1, plat::PixelFormat::pf4bit);
+    four.ColorTable()[1] = plat::RGBQuad{0, 0, 255, 0};       // red
+    four.ColorTable()[2] = plat::RGBQuad{255, 255, 255, 0};   // white
+    four.ScanLine(0)[0] = 0x12;
+    plat::SaveBmpFile(four, dir.File("four.bmp"));
+    TPlanes p = MakePlanes(300, 2, [](int, int) { return 0; });
+    ASSERT_TRUE(ImgPut8(p, TImageMode::Full8, TCoords{.PalX = 0, .PalY = 1}, Choose(dir.File("four.bmp"))));
+    EXPECT_EQ(WordAt(p, 0, 0), (215 << 8) | 180);
+    const auto& halftone = HalftonePalette();
+    for (int i = 0; i < 256; ++i) {
+        const plat::RGBQuad q = halftone[static_cast<size_t>(i)];
+        ASSERT_EQ(GetPixel(p.ColorPlane, i, 1), RGB(q.red, q.green, q.blue)) << i;
+        ASSERT_EQ(p.ImportedPalette[static_cast<size_t>(i)], RGB(q.red, q.green, q.blue));
+    }
+}
+
+TEST(IndexedPut, PaletteModeChangesOnlyThePaletteRowAndDropsEntriesPastThePlane)
+{
+    ScratchDir dir;
+    plat::SaveBmpFile(Picture8(2, 1, [](int, int) { return 0; }), dir.File("p.bmp"));
+    WriteBytes(dir.File("p.bmp.tmp"), {9, 9});
+    TPlanes p = MakePlanes(1024, 2, [](int x, int) { return static_cast<uint16_t>(x); });
+    const TPlanes before = p;
+    ASSERT_TRUE(ImgPut8(p, TImageMode::Palette8, TCoords{.PalX = 1000, .PalY = 1}, Choose(dir.File("p.bmp"))));
+    for (int x = 0; x < 1024; ++x) {
+        const int i = x - 1000;
+        const uint32_t e = i >= 0 ? RGB(static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i / 2))
+                                  : GetPixel(before.ColorPlane, x, 1);
+        ASSERT_EQ(GetPixel(p.ColorPlane, x, 1), e) << x;
+    }
+    EXPECT_TRUE(SamePixels(p.MaskPlane, before.MaskPlane));
+    EXPECT_EQ(WordAt(p, 0, 0), 0);
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"p.bmp"});
+}
+
+TEST(IndexedPut, TheImportPathFromTheCallbackIsLoadedAndNamesTheTemporaryFile)
+{
+    // "Fix before put": the window hands back the paint program's file.
+    ScratchDir dir;
+    plat::SaveBmpFile(Picture8(2, 1, [](int x, int) { return static_cast<uint8_t>(x + 5); }), dir.File("file.mspaint.bmp"));
+    std::filesystem::create_directory(dir.File("file.mspaint.bmp.tmp"));
+    TPlanes p = MakePlanes(2, 1, [](int, int) { return 0; });
+    EXPECT_THROW(ImgPut8(p, TImageMode::Image8, TCoords{}, Choose(dir.File("file.mspaint.bmp"))), plat::Error);
+    EXPECT_EQ(WordAt(p, 0, 0), 0);  // planes untouched by the failure
+    EXPECT_EQ(p.Work.Format(), plat::PixelFormat::pf24bit);
+    std::filesystem::remove(dir.File("file.mspaint.bmp.tmp"));
+    ASSERT_TRUE(ImgPut8(p, TImageMode::Image8, TCoords{}, Choose(dir.File("file.mspaint.bmp"))));
+    EXPECT_EQ(p.ImportPath, dir.File("file.mspaint.bmp"));
+    EXPECT_EQ(WordAt(p, 0, 0), 0x0605);
+}
+
+// Files that are no readable BMP, for every put: an error, no plane change.
+TEST(Puts, BadFilesFailAndChangeNothing)
+{
+    ScratchDir dir;
+    std::vector<std::vector<uint8_t>> bad = {
+        {},
+        {'B', 'M'},
+        {'X', 'Y', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    };
+    std::vector<uint8_t> valid = plat::EncodeBmp(Picture8(4, 2, [](int x, int) { return static_cast<uint8_t>(x); }));
+    std::vector<uint8_t> huge = valid;
+    huge[18] = 0xFF, huge[19] = 0xFF, huge[20] = 0xFF, huge[21] = 0x7F;  // width 2^31 - 1
+    bad.push_back(huge);
+    std::vector<uint8_t> truncated(valid.begin(), valid.end() - 5);
+    bad.push_back(truncated);
+    std::vector<uint8_t> depth = valid;
+    depth[28] = 7;
+    bad.push_back(depth);
+    using PutFn = std::function<bool(TPlanes&, const TChooseFile&)>;
+    const std::vector<PutFn> puts = {
+        [](TPlanes& p, const TChooseFile& f) { return PalPut8(p, TCoords{}, f); },
+        [](TPlanes& p, const TChooseFile& f) { return PalPut4(p, TCoords{}, f); },
+        [](TPlanes& p, const TChooseFile& f) { return ImgPut8(p, TImageMode::Full8, TCoords{}, f); },
+        [](TPlanes& p, const TChooseFile& f) { return ImgPut4(p, TImageMode::Grayscale, TCoords{}, f); },
+        [](TPlanes& p, const TChooseFile& f) { return ImgPut15(p, TCoords{}, f); },
+        [](TPlanes& p, const TChooseFile& f) { return ImgPut24(p, TCoords{}, f); },
+    };
+    for (size_t b = 0; b < bad.size(); ++b) {
+        WriteBytes(dir.File("bad.bmp"), bad[b]);
+        for (size_t f = 0; f < puts.size(); ++f) {
+            TPlanes p = MakePlanes(4, 2, [](int, int) { return 0x5555; });
+            EXPECT_THROW(puts[f](p, Choose(dir.File("bad.bmp"))), plat::Error) << b << " " << f;
+            EXPECT_EQ(WordAt(p, 0, 0), 0x5555) << b << " " << f;
+            EXPECT_EQ(p.ImportPath, dir.File("bad.bmp"));
+        }
+    }
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"bad.bmp"});
+}
+
+TEST(Puts, EveryPrefixOfAValidFileLoadsOrFailsCleanly)
+{
+    ScratchDir dir;
+    plat::TBitmap picture = Picture8(6, 3, [](int x, int y) { return static_cast<uint8_t>(x * 40 + y); });
+    const std::vector<uint8_t> valid = plat::EncodeBmp(picture);
+    for (size_t n = 0; n <= valid.size(); ++n) {
+        WriteBytes(dir.File("p.bmp"), std::vector<uint8_t>(valid.begin(), valid.begin() + static_cast<ptrdiff_t>(n)));
+        TPlanes p = MakePlanes(4, 4, [](int, int) { return 0x5555; });
+        try {
+            ImgPut8(p, TImageMode::Full8, TCoords{.PalY = 3}, Choose(dir.File("p.bmp")));
+        } catch (const plat::Error&) {
+            ASSERT_EQ(WordAt(p, 0, 0), 0x5555) << n;
+            ASSERT_EQ(p.Work.Format(), plat::PixelFormat::pf24bit);
+        }
+        ASSERT_FALSE(std::filesystem::exists(dir.File("p.bmp.tmp"))) << n;
+    }
+}
+
+TEST(Puts, CancelChangesNothing)
+{
+    TPlanes p = MakePlanes(4, 2, [](int, int) { return 0x5555; });
+    for (TImageMode mode : {TImageMode::Grayscale, TImageMode::Full8}) {
+        EXPECT_FALSE(ImgPut8(p, mode, TCoords{}, Cancel()));
+        EXPECT_FALSE(ImgPut4(p, mode, TCoords{}, Cancel()));
+    }
+    EXPECT_FALSE(ImgPut15(p, TCoords{}, Cancel()));
+    EXPECT_FALSE(ImgPut24(p, TCoords{}, Cancel()));
+    EXPECT_EQ(WordAt(p, 0, 0), 0x5555);
+    EXPECT_TRUE(p.ImportPath.empty());
+}
+
+}  // namespace

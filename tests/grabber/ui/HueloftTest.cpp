@@ -1,0 +1,360 @@
+// Tinctor's window: the three kinds of start, Save and View with recording
+// scripts as the batch files and as Tilmo, the exchange with Tilmo.ini and
+// the frame of the picture and palette buttons.
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <deque>
+#include <fstream>
+#include <memory>
+#include <signal.h>
+#include <sys/stat.h>
+
+#include "tests/support/RecordingBoxes.h"
+#include "grabber/core/Conversions.h"
+#include "grabber/ui/Hueloft.h"
+#include "platform/BmpFile.h"
+#include "platform/gui/MessageBox.h"
+
+using namespace tinctor;
+
+namespace {
+
+struct AnsweringDialogs : FileDialogHost {
+    std::deque<std::optional<std::string>> answers;
+    std::vector<std::string> asked;
+    std::optional<std::string> Run(const TFileDialog& dialog, QWidget*) override
+    {
+        asked.push_back(dialog.Name);
+        if (answers.empty())
+            return std::nullopt;
+        auto a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+};
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+bool Exists(const std::string& path) { return QFile::exists(QString::fromStdString(path)); }
+
+void WriteScript(const std::string& path, const std::string& body)
+{
+    std::ofstream(path) << "#!/bin/sh\n" << body;
+    ::chmod(path.c_str(), 0755);
+}
+
+// A line for each run: the arguments, each in angle brackets.
+std::string Recorder(const std::string& log)
+{
+    return "for a in \"$@\"; do printf '<%s>' \"$a\"; done >> '" + log + "'; echo >> '" + log + "'\n";
+}
+
+plat::TBitmap Picture(int width, int height)
+{
+    return plat::TBitmap(width, height, plat::PixelFormat::pf24bit);
+}
+
+void Put(plat::TBitmap& b, int x, int y, uint8_t r, uint8_t g, uint8_t bl)
+{
+    uint8_t* p = b.ScanLine(y) + x * 3;
+    p[0] = bl;
+    p[1] = g;
+    p[2] = r;
+}
+
+}  // namespace
+
+class ShellWindowTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<QTemporaryDir> dir_;
+    RecordingBoxes boxes_;
+    AnsweringDialogs dialogs_;
+    int terminated_ = 0;
+    std::string exe_, res_;
+
+    std::string Dir(const std::string& name) const { return dir_->filePath(QString::fromStdString(name)).toStdString(); }
+    std::string Res(const std::string& name) const { return res_ + name; }
+
+    std::unique_ptr<TForm1> Start(std::vector<std::string> args)
+    {
+        SetStartArguments(std::move(args), exe_);
+        return std::make_unique<TForm1>();
+    }
+
+    // Planes 1024 x 4; pixel (0, 0) red 200, green 10, blue 31 with its mask bit set.
+    std::vector<std::string> PlaneFiles()
+    {
+        plat::TBitmap color = Picture(1024, 4), mask = Picture(1024, 4);
+        Put(color, 0, 0, 200, 10, 31);
+        Put(color, 1, 0, 1, 2, 3);
+        Put(mask, 0, 0, 255, 255, 255);
+        plat::SaveBmpFile(color, Dir("color.bmp"));
+        plat::SaveBmpFile(mask, Dir("mask.bmp"));
+        return {Dir("color.bmp"), Dir("mask.bmp")};
+    }
+
+private slots:
+    void initTestCase()
+    {
+        ::unsetenv("ComSpec");
+        plat::SetMessageBoxHost(&boxes_);
+        SetFileDialogHost(&dialogs_);
+        TerminateProgram = [this] { ++terminated_; };
+    }
+
+    void init()
+    {
+        dir_ = std::make_unique<QTemporaryDir>();
+        exe_ = Dir("Tinctor");
+        res_ = exe_ + ".res/";
+        QDir().mkpath(QString::fromStdString(res_));
+        WriteScript(exe_, Recorder(Dir("tinctor.log")));
+        for (const char* batch : {"Any2tinctoR.bat", "Tinctor2anY.bat", "Bmp2tilmO.bat"})
+            WriteScript(Res(batch), Recorder(Res(std::string(batch) + ".log")));
+        WriteScript(Res("Mspaint_use.bat"), Recorder(Res("Mspaint_use.bat.log")) + "cp \"$1\" '" + Res("file.mspaint.bmp") + "'\n");
+        // Tilmo records its argument and stays until it is ended.
+        WriteScript(Res("Tilmo"), Recorder(Res("Tilmo.log")) + "exec sleep 30\n");
+        InitUnit();
+        boxes_.texts.clear();
+        dialogs_.answers.clear();
+        dialogs_.asked.clear();
+        terminated_ = 0;
+    }
+
+    void cleanup()
+    {
+        ViewerProcess.Kill();
+        ViewerProcess.Release();
+    }
+
+    void startWithoutArgumentShowsTheAboutBoxThenHandsTheChoiceToANewTinctor()
+    {
+        auto form = Start({});
+        QCOMPARE(boxes_.texts, QStringList{"Hueloft v1.1, Mossbeck_Team!\n\nOpen any file to use. Or drag-and-rop it to Tinctor.exe"});
+        QCOMPARE(dialogs_.asked, std::vector<std::string>{"open_any"});
+        QCOMPARE(terminated_, 1);
+        QVERIFY(ResFolder.empty());
+        QVERIFY(!Exists(Dir("tinctor.log")));
+
+        terminated_ = 0;
+        dialogs_.answers.push_back(Dir("my file; $(x).bin"));
+        auto second = Start({});
+        QVERIFY(terminated_ > 0);
+        QTRY_COMPARE(ReadAll(Dir("tinctor.log")), "<" + Dir("my file; $(x).bin") + ">\n");
+    }
+
+    void startWithOneFileHandsItToTheBatchFileAndEnds()
+    {
+        auto form = Start({"/data/game disc.bin"});
+        QCOMPARE(terminated_, 1);
+        QCOMPARE(ResFolder, res_);
+        QVERIFY(Planes.ColorPlane.Empty());
+        QTRY_COMPARE(ReadAll(Res("Any2tinctoR.bat.log")), std::string("</data/game disc.bin>\n"));
+        QVERIFY(boxes_.texts.isEmpty());
+    }
+
+    void startWithAMissingPlaneEnds()
+    {
+        const auto planes = PlaneFiles();
+        auto form = Start({planes[0], Dir("missing.bmp")});
+        QCOMPARE(boxes_.texts, QStringList{"Files not found!"});
+        QCOMPARE(terminated_, 1);
+        QVERIFY(!AutoView);
+    }
+
+    void startWithTwoPlanesViewsThemInTilmo()
+    {
+        // The raw VRAM file the batch file would leave: 2 MiB, each byte its row number's low byte.
+        std::string raw(2097152, '\0');
+        for (size_t i = 0; i < raw.size(); ++i)
+            raw[i] = static_cast<char>(i / 2048);
+        std::ofstream(Res(kRawVramFile), std::ios::binary) << raw;
+
+        auto planes = PlaneFiles();
+        planes.push_back("ignored third");
+        auto form = Start(planes);
+        QCOMPARE(terminated_, 0);
+        QVERIFY(AutoView);
+        QCOMPARE(GetPixel(Planes.ColorPlane, 0, 0), RGB(255, 82, 255));
+        QCOMPARE(GetPixel(Planes.ColorPlane, 1, 0), RGB(8, 16, 24));
+        QCOMPARE(GetPixel(Planes.ColorPlane, 2, 0), RGB(0, 0, 0));
+
+        form->show();  // the first showing runs View
+        QCOMPARE(ReadAll(Res("Bmp2tilmO.bat.log")), "<" + Res(kColorPlaneFile) + ">\n");
+        plat::TBitmap written;
+        plat::LoadBmpFile(Res(kColorPlaneFile), written);
+        QCOMPARE(GetPixel(written, 0, 0), RGB(31, 10, 31));
+        QCOMPARE(GetPixel(written, 1, 0), RGB(1, 2, 3));
+        plat::LoadBmpFile(Res(kMaskPlaneFile), written);
+        QCOMPARE(GetPixel(written, 0, 0), kWhite);
+        QCOMPARE(GetPixel(written, 1, 0), kBlack);
+        QTRY_COMPARE(ReadAll(Res("Tilmo.log")), "<" + Res(kRawVramFile) + ">\n");
+        QVERIFY(boxes_.texts.isEmpty());
+        const pid_t first = ViewerProcess.Pid();
+        QVERIFY(ViewerProcess.Running());
+
+        // A second View ends the first Tilmo before the batch file runs and hands over the skipped copy.
+        form->view_off->setText("100");
+        form->but_saveas->click();
+        QCOMPARE(::kill(first, 0), -1);
+        QVERIFY(ViewerProcess.Pid() != first);
+        const std::string copy = ReadAll(Res(kSkippedCopyFile));
+        QCOMPARE(copy.size(), size_t{1048576});
+        QVERIFY(copy == raw.substr(204800, 1048576));
+        QTRY_COMPARE(ReadAll(Res("Tilmo.log")), "<" + Res(kRawVramFile) + ">\n<" + Res(kSkippedCopyFile) + ">\n");
+
+        form->view_off->setText("900");
+        form->but_saveas->click();
+        QCOMPARE(ReadAll(Res(kSkippedCopyFile)), raw.substr(raw.size() - 253952));
+
+        // A start at the end of the raw file: the whole file goes to Tilmo.
+        form->view_off->setText("1024");
+        form->but_saveas->click();
+        QTRY_VERIFY(ReadAll(Res("Tilmo.log")).ends_with("<" + Res(kRawVramFile) + ">\n"));
+        QCOMPARE(ReadAll(Res("Bmp2tilmO.bat.log")).size(), 4 * (Res(kColorPlaneFile).size() + 3));
+        QVERIFY(boxes_.texts.isEmpty());
+    }
+
+    void viewReportsAMissingTilmoAndUnwritablePlaneFiles()
+    {
+        auto form = Start(PlaneFiles());
+        QFile::remove(QString::fromStdString(Res("Tilmo")));
+        form->but_saveas->click();
+        QCOMPARE(boxes_.texts.size(), 1);
+        QVERIFY(boxes_.texts[0].contains(QString::fromStdString(Res("Tilmo"))));
+        QVERIFY(!ViewerProcess.Started());
+
+        // No resource folder: one "Error occured!", then the failed Tilmo start.
+        boxes_.texts.clear();
+        QDir(QString::fromStdString(res_)).removeRecursively();
+        form->but_saveas->click();
+        QCOMPARE(boxes_.texts.size(), 2);
+        QCOMPARE(boxes_.texts[0], QString("Error occured!"));
+    }
+
+    void saveWritesThePlanesAndRunsTheBatchFileOnTheTarget()
+    {
+        auto form = Start(PlaneFiles());
+        form->img_w->setText("33");
+        form->but_save->click();  // cancelled
+        QCOMPARE(dialogs_.asked, std::vector<std::string>{"save_any"});
+        QCOMPARE(form->img_w->text(), QString("34"));
+        QVERIFY(!Exists(Res(kColorPlaneFile)));
+        QVERIFY(!Exists(Res("Tinctor2anY.bat.log")));
+
+        const std::string target = Dir("out dir/target \"1\".bin");
+        dialogs_.answers.push_back(target);
+        form->but_save->click();
+        QCOMPARE(ReadAll(Res("Tinctor2anY.bat.log")), "<" + target + ">\n");
+        QVERIFY(Exists(Res(kColorPlaneFile)));
+        QVERIFY(Exists(Res(kMaskPlaneFile)));
+        QVERIFY(boxes_.texts.isEmpty());
+        QVERIFY(!ViewerProcess.Started());
+    }
+
+    void coordinatesFromAndToTilmo()
+    {
+        auto form = Start(PlaneFiles());
+        const std::string ini = Res(kSettingsFile);
+        std::ofstream(ini, std::ios::binary)
+            << "[Form_Input]\r\nPath=/x/\r\n\r\n\r\n[Form_Main]\r\nBPP=1\r\nOutPos1.x=16\r\nOutPos1.y=32\r\n"
+               "OutPos2.x=47\r\nOutPos2.y=95\r\nPalPos.x=0\r\nPalPos.y=480\r\nWindowState=2\r\n";
+        form->but_fromtilmo->click();
+        auto fields = [&] {
+            return QStringList{form->pal_x->text(), form->pal_y->text(), form->img_x->text(),
+                               form->img_y->text(), form->img_w->text(), form->img_h->text()};
+        };
+        QCOMPARE(fields(), (QStringList{"0", "480", "16", "32", "32", "64"}));
+
+        // The skip typed now applies to the next exchange only.
+        form->view_off->setText("10");
+        form->but_fromtilmo->click();
+        QCOMPARE(fields(), (QStringList{"0", "480", "16", "32", "32", "64"}));
+        form->but_fromtilmo->click();
+        QCOMPARE(fields(), (QStringList{"0", "490", "16", "42", "32", "64"}));
+
+        form->img_w->setText("34");
+        form->but_totilmo->click();
+        QCOMPARE(ReadAll(ini), std::string("[Form_Input]\r\nPath=/x/\r\n\r\n\r\n[Form_Main]\r\nBPP=1\r\nOutPos1.x=16\r\n"
+                                           "OutPos1.y=32\r\nOutPos2.x=49\r\nOutPos2.y=95\r\nPalPos.x=0\r\n"
+                                           "PalPos.y=480\r\nWindowState=2\r\n"));
+        QVERIFY(boxes_.texts.isEmpty());
+
+        // No settings file: zeros, the rows at the skip, the width made even.
+        QFile::remove(QString::fromStdString(ini));
+        form->but_fromtilmo->click();
+        QCOMPARE(fields(), (QStringList{"0", "10", "0", "10", "2", "1"}));
+        form->RadioButton1->click();
+        form->but_fromtilmo->click();
+        QCOMPARE(form->img_w->text(), QString("1"));
+
+        // A refused write.
+        QDir(QString::fromStdString(res_)).removeRecursively();
+        form->but_totilmo->click();
+        QCOMPARE(boxes_.texts, QStringList{"Error occured!"});
+    }
+
+    void pictureButtonsShareOneFrame()
+    {
+        auto form = Start(PlaneFiles());
+        form->pal_x->setText("$0");
+        form->img_w->setText("5");
+        form->pal_get8->click();  // cancelled: the fields are synced, nothing reported
+        QCOMPARE(dialogs_.asked, std::vector<std::string>{"save_file"});
+        QCOMPARE(form->pal_x->text(), QString("0"));
+        QCOMPARE(form->img_w->text(), QString("6"));
+        QVERIFY(boxes_.texts.isEmpty());
+
+        dialogs_.answers.push_back(Dir("no such folder/pal.bmp"));
+        form->pal_get8->click();
+        QCOMPARE(boxes_.texts, QStringList{"Error occured!"});
+
+        boxes_.texts.clear();
+        dialogs_.answers.push_back(Dir("pal.bmp"));
+        form->pal_get8->click();
+        plat::TBitmap pal;
+        plat::LoadBmpFile(Dir("pal.bmp"), pal);
+        QCOMPARE(pal.Width(), 256);
+        QCOMPARE(GetPixel(pal, 0, 0), RGB(255, 82, 255));
+
+        // "Fix before put": the paint batch gets the chosen file; its result is loaded.
+        form->ch_fix->setChecked(true);
+        form->pal_y->setText("1");
+        dialogs_.answers.push_back(Dir("pal.bmp"));
+        form->pal_put8->click();
+        QCOMPARE(dialogs_.asked.back(), std::string("open_file"));
+        QCOMPARE(ReadAll(Res("Mspaint_use.bat.log")), "<" + Dir("pal.bmp") + ">\n");
+        QCOMPARE(Planes.ImportPath, Res("file.mspaint.bmp"));
+        QCOMPARE(GetPixel(Planes.ColorPlane, 0, 1), RGB(255, 82, 255));
+        QVERIFY(boxes_.texts.isEmpty());
+    }
+
+    void upDownsStepWithinTheirRanges()
+    {
+        auto form = Start(PlaneFiles());
+        form->img_w->setText("1");
+        form->ud_imgw->Step(-1);
+        QCOMPARE(form->img_w->text(), QString("1"));
+        form->img_w->setText("8192");
+        form->ud_imgw->Step(1);
+        QCOMPARE(form->img_w->text(), QString("8192"));
+        form->pal_x->setText("$10");
+        form->ud_palx->Step(1);
+        QCOMPARE(form->pal_x->text(), QString("17"));
+        form->view_off->setText("-5");
+        form->ud_view->Step(1);
+        QCOMPARE(form->view_off->text(), QString("1"));
+    }
+};
+
+QTEST_MAIN(ShellWindowTest)
+#include "HueloftTest.moc"

@@ -1,0 +1,49 @@
+// The filter text of the program's dialogs as Qt name filters.
+#include <gtest/gtest.h>
+
+#include "viewer/core/FileDialog.h"
+
+namespace tilmo {
+namespace {
+
+const char* const kPictureFilter = "PNG files|*.png|BMP files|*.bmp|all files|*.*";
+const char* const kPaletteFilter =
+    "JASC palette (*.pal)|*.pal|RAW (5-bit values, 512 bytes)|*.*|RAW (8-bit values, 768 bytes)|*.*|"
+    "RAW (8-bit values, 1024 bytes)|*.*|ZSNES savestate (*.zst;*.zs0 .. *.zs9)|"
+    "*.zst;*.zs1;*.zs2;*.zs3;*.zs4;*.zs5;*.zs6;*.zs7;*.zs8;*.zs9|all files|*.*";
+
+TEST(FileDialogFilter, Conversion)
+{
+    struct Case {
+        const char* vcl;
+        QStringList want;
+    } cases[] = {
+        {kPictureFilter, {"PNG files (*.png)", "BMP files (*.bmp)", "all files (*)"}},
+        {"all supported files|*.000;*.001;*.bin|binary files (*.bin)|*.bin",
+         {"all supported files (*.000 *.001 *.bin)", "binary files (*.bin) (*.bin)"}},
+        {"", {}},
+        {"lonely", {}},
+        {"A|*.a|B", {"A (*.a)"}},
+        {"A| ; |B|*.b", {"A (*)", "B (*.b)"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(VclFilterToNameFilters(QString::fromUtf8(c.vcl)), c.want) << c.vcl;
+}
+
+// The palette export decides its format by the filter index, so filters
+// with equal patterns must still be told apart.
+TEST(FileDialogFilter, IndexIsOneBasedAndTellsEqualPatternsApart)
+{
+    const QStringList f = VclFilterToNameFilters(QString::fromUtf8(kPaletteFilter));
+    ASSERT_EQ(f.size(), 6);
+    for (int i = 0; i < f.size(); ++i) {
+        EXPECT_EQ(NameFilterIndex(f, f[i]), i + 1);
+        EXPECT_EQ(NameFilterIndex(f, NameFilterDescription(f[i])), i + 1);
+    }
+    EXPECT_EQ(NameFilterDescription(f[2]), QStringLiteral("RAW (8-bit values, 768 bytes)"));
+    EXPECT_EQ(NameFilterDescription(f[4]), QStringLiteral("ZSNES savestate (*.zst;*.zs0 .. *.zs9)"));
+    EXPECT_EQ(NameFilterIndex(f, QStringLiteral("something else")), 0);
+}
+
+}  // namespace
+}  // namespace tilmo

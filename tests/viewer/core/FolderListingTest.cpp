@@ -1,0 +1,209 @@
+// The folder listing of the input-source window: which entries are listed,
+// how the save states among the files become items and one row per game,
+// and the slotRows of a game.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <filesystem>
+#include <unistd.h>
+
+#include "platform/Error.h"
+#include "tests/support/SavestateBuilders.h"
+#include "viewer/core/FolderListing.h"
+#include "viewer/formats/InputReaders.h"
+#include "viewer/core/SerialList.h"
+#include "viewer/formats/Types.h"
+
+using namespace tilmo;
+using namespace fixtures;
+
+namespace {
+class FolderListing : public ::testing::Test {
+protected:
+    std::string folder = MakeTempFolder("listing");
+    QString path = QString::fromStdString(folder);
+    TInputReaders readers;
+    TSerialTable serials;
+    QStringList dirs, files;
+    TStateItems items;
+
+    void TearDown() override { std::filesystem::remove_all(folder); }
+    void Put(const std::string& name, const std::string& bytes = "x") { WriteFile(folder + name, bytes); }
+    void Dir(const std::string& name) { std::filesystem::create_directory(folder + name); }
+
+    std::vector<TFileRow> List() { return ListStateFolder(path, readers, serials, dirs, files, items); }
+    const TSavestateItem* Item(const QString& fileName) const
+    {
+        for (const auto& [name, item] : items)
+            if (name == fileName)
+                return &item;
+        return nullptr;
+    }
+};
+
+QStringList Captions(const std::vector<TFileRow>& rows, int image)
+{
+    QStringList out;
+    for (const TFileRow& r : rows)
+        if (r.Image == image)
+            out << r.Caption;
+    return out;
+}
+
+const std::string kEpsxe = GzipMember(EpsxeHeader(2, "SLUS_012.34"));
+const std::string kPsx = PsxQuicksave({{std::string(kPsxVramTag), 4, "abcd"}});
+const std::string kPcsx19 = GzipMember(PcsxState(kPcsx19Magic, false));
+const std::string kPcsx15 = GzipMember(PcsxState(kPcsx15Magic, false));
+}  // namespace
+
+TEST_F(FolderListing, HiddenEntriesAreLeftOutAndNamesSortWithoutCase)
+{
+    for (const char* f : {"b.txt", "A.txt", "c.TXT", ".hidden", ".pic"})
+        Put(f);
+    for (const char* d : {"Zeta", "alpha", ".git"})
+        Dir(d);
+    ASSERT_EQ(::symlink((folder + "alpha").c_str(), (folder + "link").c_str()), 0);
+    dirs << "stale";
+    files << "stale";
+    ListFolder(path, dirs, files);
+    EXPECT_EQ(dirs, (QStringList{"..", "alpha", "link", "Zeta"}));
+    EXPECT_EQ(files, (QStringList{"A.txt", "b.txt", "c.TXT"}));
+
+    // Names that differ only in case keep a fixed order.
+    QStringList twins{"b", "B", "a", "A"};
+    SortNames(twins);
+    EXPECT_EQ(twins, (QStringList{"A", "a", "B", "b"}));
+}
+
+TEST_F(FolderListing, FoldersThatCannotBeListedAndTheRoot)
+{
+    dirs << "stale";
+    files << "stale";
+    ListFolder(path + "missing/", dirs, files);
+    EXPECT_TRUE(dirs.isEmpty());
+    EXPECT_TRUE(files.isEmpty());
+    Put("plain");
+    ListFolder(path + "plain/", dirs, files);  // a file is no folder
+    EXPECT_TRUE(dirs.isEmpty() && files.isEmpty());
+
+    ListFolder("/", dirs, files);
+    EXPECT_FALSE(dirs.contains(".."));
+    EXPECT_FALSE(dirs.isEmpty());
+
+    EXPECT_EQ(FolderOfPathText(""), "/");
+    EXPECT_EQ(FolderOfPathText("/a"), "/a/");
+    EXPECT_EQ(FolderOfPathText("/a/"), "/a/");
+}
+
+TEST_F(FolderListing, StatesBecomeOneRowPerGame)
+{
+    ParseSerials(QStringLiteral("SLUS_012.34\t\tCD1\t650MB\t1/2\tExample Game\tsome notes\tnot shown\r\n"
+                                "  slus_999.99 \tPAL\t\t\t\tOther Game\r\n"
+                                "no tab here\r\n"),
+                 serials);
+    Dir("sces_944.26");  // hides the game of that serial
+    Dir("alpha");
+    Put("ABC-sces94426.003", kPcsx19);
+    Put("game.001", kPcsx15);
+    Put("quicksave_SLUS_012.34_5.psv", kPsx);
+    Put("quicksave_SLUS_999.99_1.psv", kPsx);
+    Put("SLUS01234.003", kPcsx19);
+    Put("SLUS01234.010", kPcsx19);
+    Put("SLUS_012.34.000", kEpsxe);
+    Put("SLUS_012.34.000.PIC", PreviewBytes(1));  // the state's preview, any case
+    Put("TWIN.000", kPcsx15);
+    Put("twin.000", kPcsx15);
+    Put("other.pic", PreviewBytes(2));  // no state of its own
+    Put("readme.txt", "text");
+    // Damaged files with state names: neither crash nor become states.
+    Put("SLUS77777.001", "\x1f\x8b\x08\x00junk");
+    Put("SLUT_777.77.001", std::string("\x1f\x8b\x08\x00", 4) + std::string(40, '\xff'));
+    Put("quicksave_SLUS_777.77_1.psv", "ARS");
+
+    const std::vector<TFileRow> rows = List();
+    EXPECT_EQ(Captions(rows, fiParent), QStringList{".."});
+    EXPECT_EQ(Captions(rows, fiFolder), (QStringList{"alpha", "sces_944.26"}));
+    EXPECT_EQ(Captions(rows, fiGame), (QStringList{"game.001", "SLUS_012.34", "SLUS_999.99", "TWIN.000"}));
+    EXPECT_EQ(Captions(rows, fiFile), (QStringList{"other.pic", "quicksave_SLUS_777.77_1.psv", "readme.txt",
+                                                  "SLUS77777.001", "SLUT_777.77.001"}));
+    EXPECT_EQ(files, Captions(rows, fiFile));
+    // Folders first, then games, then files.
+    ASSERT_EQ(rows.size(), 12u);
+    EXPECT_EQ(rows[0].Caption, "..");
+    EXPECT_EQ(rows[3].Image, fiGame);
+    EXPECT_EQ(rows[7].Image, fiFile);
+
+    // Every detected state is an item, in ascending order of the names.
+    ASSERT_EQ(items.size(), 9u);
+    for (size_t i = 1; i < items.size(); ++i)
+        EXPECT_TRUE(NameLess(items[i - 1].first, items[i].first)) << items[i].first.toStdString();
+    ASSERT_NE(Item("ABC-sces94426.003"), nullptr);
+    EXPECT_EQ(Item("ABC-sces94426.003")->Serial, "SCES_944.26");
+
+    // The game row refers to the state whose name sorts first, with the
+    // record's fields; an empty region keeps the fields in their places.
+    const TFileRow& game = rows[4];
+    ASSERT_EQ(game.Caption, "SLUS_012.34");
+    ASSERT_GE(game.Item, 0);
+    EXPECT_EQ(items[static_cast<size_t>(game.Item)].first, "quicksave_SLUS_012.34_5.psv");
+    EXPECT_EQ(game.SubItems, (QStringList{"Example Game", "1/2", "", "CD1", "650MB", "some notes"}));
+
+    const TSavestateItem* epsxe = Item("SLUS_012.34.000");
+    ASSERT_NE(epsxe, nullptr);
+    EXPECT_EQ(epsxe->StateType, itEPSXe);
+    EXPECT_EQ(epsxe->FileName, "SLUS_012.34.000");
+    EXPECT_EQ(epsxe->SlotCaption, " ePSXe 0");
+    EXPECT_EQ(epsxe->Title, "Example Game");
+    EXPECT_EQ(epsxe->Region, "");
+    EXPECT_EQ(epsxe->CD, "CD1");
+    EXPECT_EQ(epsxe->GameSize, "650MB");
+    EXPECT_EQ(epsxe->Disk, "1/2");
+    EXPECT_EQ(epsxe->Notes, "some notes");
+    EXPECT_EQ(Item("SLUS01234.010")->SlotCaption, " PCSX 1.9 10");
+    EXPECT_EQ(Item("quicksave_SLUS_012.34_5.psv")->SlotCaption, " pSX 5");
+    // A record written in lower case with blanks around it is found.
+    EXPECT_EQ(Item("quicksave_SLUS_999.99_1.psv")->Title, "Other Game");
+    EXPECT_EQ(Item("quicksave_SLUS_999.99_1.psv")->Region, "PAL");
+    // PCSX 1.5 names carry no serial: the file name stands for it.
+    const TSavestateItem* pcsx15 = Item("game.001");
+    ASSERT_NE(pcsx15, nullptr);
+    EXPECT_EQ(pcsx15->Serial, "game.001");
+    EXPECT_EQ(pcsx15->SlotCaption, " PCSX 1.5 1");
+    EXPECT_EQ(pcsx15->Title, "");
+}
+
+TEST_F(FolderListing, SlotsOfAGameSortByCaption)
+{
+    Put("quicksave_SLUS_012.34_5.psv", kPsx);
+    Put("SLUS01234.003", kPcsx19);
+    Put("SLUS01234.010", kPcsx19);
+    Put("SLUS_012.34.000", kEpsxe);
+    Put("TWIN.000", kPcsx15);
+    Put("twin.000", kPcsx15);
+    List();
+    const std::vector<TSlotRow> slotRows = SlotRowsOf(path, items, "SLUS_012.34");
+    std::vector<std::pair<QString, QString>> got;
+    for (const TSlotRow& s : slotRows)
+        got.emplace_back(s.Caption, s.Path);
+    const std::vector<std::pair<QString, QString>> want{
+        {" ePSXe 0", path + "SLUS_012.34.000"},
+        {" PCSX 1.9 10", path + "SLUS01234.010"},  // slot numbers compare as text
+        {" PCSX 1.9 3", path + "SLUS01234.003"},
+        {" pSX 5", path + "quicksave_SLUS_012.34_5.psv"},
+    };
+    EXPECT_EQ(got, want);
+    // Serials that differ only in case are separate games' slotRows.
+    ASSERT_EQ(SlotRowsOf(path, items, "TWIN.000").size(), 1u);
+    EXPECT_EQ(SlotRowsOf(path, items, "TWIN.000")[0].Path, path + "TWIN.000");
+    EXPECT_TRUE(SlotRowsOf(path, items, "slus_012.34").empty());
+}
+
+TEST_F(FolderListing, ItemsOnlyForStateKinds)
+{
+    Put("quicksave_SLUS_012.34_5.psv", kPsx);
+    for (uint8_t kind : {uint8_t{0}, uint8_t{5}, uint8_t{255}})
+        EXPECT_THROW(MakeSavestateItem(path, "quicksave_SLUS_012.34_5.psv", kind, readers, serials), plat::Error);
+    EXPECT_EQ(MakeSavestateItem(path, "quicksave_SLUS_012.34_5.psv", itPSX, readers, serials).Serial,
+              "SLUS_012.34");
+}
+

@@ -1,0 +1,129 @@
+// Saving a picture: the format from the name, the refusals, the failures.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <fstream>
+#include <sstream>
+
+#include "platform/BmpFile.h"
+#include "platform/Error.h"
+#include "platform/Paths.h"
+#include "viewer/core/SaveImage.h"
+
+using plat::PixelFormat;
+using plat::TBitmap;
+
+namespace {
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class SavePictureTest : public ::testing::Test {
+protected:
+    std::string Path(const std::string& name) const
+    {
+        return QDir(dir_.path()).filePath(QString::fromStdString(name)).toStdString();
+    }
+    QStringList Files() const
+    {
+        return QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+    QTemporaryDir dir_;
+};
+
+TBitmap Picture(PixelFormat format)
+{
+    TBitmap bmp(5, 3, format);
+    for (int i = 0; i < 256; ++i)
+        bmp.ColorTable()[static_cast<size_t>(i)] = plat::RGBQuad{static_cast<uint8_t>(i), 0, 0, 0};
+    bmp.ScanLine(1)[1] = 0x35;
+    return bmp;
+}
+
+}  // namespace
+
+TEST(SaveImage, ExtensionOfTheLastPathElement)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"a.png", ".png"},        {"a.PNG", ".png"},   {"a.Png", ".png"},     {"a", ""},
+        {"a.tar.PnG", ".png"},    {"dir.png/a", ""},   {"dir.png/a.bmp", ".bmp"}, {"/x/.png", ".png"},
+        {"a.png.gif", ".gif"},    {"a.", "."},
+    };
+    for (const auto& [name, ext] : cases)
+        EXPECT_EQ(tilmo::LowerFileExt(name), ext) << name;
+}
+
+TEST_F(SavePictureTest, PngOnlyForAPngNameAndNothingAdded)
+{
+    const struct {
+        const char* name;
+        bool png;
+    } cases[] = {{"out.png", true}, {"OUT.PNG", true}, {"out", false}, {"out.gif", false}, {"out.bmp", false}};
+    for (const PixelFormat format :
+         {PixelFormat::pf4bit, PixelFormat::pf8bit, PixelFormat::pf15bit, PixelFormat::pf24bit}) {
+        for (const auto& c : cases) {
+            const TBitmap picture = Picture(format);
+            tilmo::SavePicture(picture, Path(c.name));
+            const std::string bytes = ReadAll(Path(c.name));
+            if (c.png) {
+                EXPECT_TRUE(bytes.starts_with("\x89PNG\r\n\x1a\n")) << c.name;
+            } else {
+                TBitmap back;
+                plat::BmpInfo info;
+                plat::LoadBmpFile(Path(c.name), back, &info);
+                EXPECT_EQ(info.BitCount, plat::BitsPerPixel(format)) << c.name;
+                EXPECT_EQ(back.Format(), format) << c.name;
+                EXPECT_EQ(back.ScanLine(1)[1], 0x35) << c.name;
+            }
+        }
+    }
+    EXPECT_EQ(Files().size(), 5);
+}
+
+TEST_F(SavePictureTest, AnEmptyPictureIsAFailedSaveThatCreatesNoFile)
+{
+    // 24 bits per pixel over a rectangle one word wide: 2 * 1 / 3 = 0 pixels.
+    const TBitmap picture(0, 100, PixelFormat::pf24bit);
+    for (const char* name : {"empty.png", "empty.bmp"})
+        EXPECT_THROW(tilmo::SavePicture(picture, Path(name)), plat::Error) << name;
+    EXPECT_TRUE(Files().isEmpty());
+}
+
+TEST_F(SavePictureTest, TheCurrentRawInputIsNeverOverwritten)
+{
+    const std::string input = Path("vram.bin");
+    std::ofstream(input, std::ios::binary) << "raw input bytes";
+    const auto stream = plat::TFileStream::OpenRead(input);
+    ASSERT_TRUE(stream);
+    try {
+        tilmo::SavePicture(Picture(PixelFormat::pf8bit), input, stream.get());
+        FAIL() << "no error";
+    } catch (const plat::Error& e) {
+        EXPECT_NE(std::string(e.what()).find(input), std::string::npos);
+    }
+    // Through another spelling of the same path as well.
+    EXPECT_THROW(tilmo::SavePicture(Picture(PixelFormat::pf8bit), dir_.path().toStdString() + "/./vram.bin",
+                                    stream.get()),
+                 plat::Error);
+    EXPECT_EQ(ReadAll(input), "raw input bytes");
+    EXPECT_EQ(Files(), QStringList{"vram.bin"});
+
+    tilmo::SavePicture(Picture(PixelFormat::pf8bit), Path("other.bmp"), stream.get());
+    EXPECT_TRUE(plat::FileExists(Path("other.bmp")));
+}
+
+TEST_F(SavePictureTest, AFailedWriteLeavesTheOldFile)
+{
+    EXPECT_THROW(tilmo::SavePicture(Picture(PixelFormat::pf24bit), Path("missing/out.png")), plat::Error);
+    const std::string target = Path("keep.bmp");
+    ASSERT_TRUE(QDir().mkdir(QString::fromStdString(target)));  // a folder cannot be replaced by the rename
+    EXPECT_THROW(tilmo::SavePicture(Picture(PixelFormat::pf24bit), target), plat::Error);
+    EXPECT_TRUE(plat::DirectoryExists(target));
+    EXPECT_TRUE(Files().isEmpty());
+}

@@ -1,0 +1,370 @@
+// The files page of the input-source window and its lifecycle: the first
+// showing, moving through folders, game rows and their slotList, the keys of
+// the slot list, opening a slot, the pages and their remembered controls.
+#include <QDir>
+#include <QLineEdit>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <fstream>
+
+#include "tests/support/RecordingBoxes.h"
+#include "platform/gui/MessageBox.h"
+#include "tests/support/SavestateBuilders.h"
+#include "viewer/ui/input_window/InputControls.h"
+#include "viewer/ui/TilmoApp.h"
+#include "viewer/ui/input_window/UForm_Input.h"
+#include "viewer/ui/main_window/UForm_Main.h"
+#include "viewer/core/UINI.h"
+#include "viewer/ui/WindowHelpers.h"
+
+using namespace tilmo;
+
+namespace {
+struct FolderAnswer : FileDialogHost {
+    std::optional<std::string> folder;
+    int calls = 0;
+    TFileDialogAnswer RunFile(const TFileDialog&) override { return {}; }
+    std::optional<std::string> ChooseFolder(const QString&, const std::string&, QPoint) override
+    {
+        ++calls;
+        return folder;
+    }
+};
+
+QStringList Captions(const QTreeWidget* list)
+{
+    QStringList out;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        out << list->topLevelItem(i)->text(0);
+    return out;
+}
+
+QString Current(const QTreeWidget* list)
+{
+    const QTreeWidgetItem* item = list->currentItem();
+    return item && item->isSelected() ? item->text(0) : QString();
+}
+}  // namespace
+
+class InputWindowTest : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir_;
+    RecordingBoxes boxes_;
+    FolderAnswer folders_;
+    QString states_;  // the folder of the states, with a trailing "/"
+
+    void WriteIni(const QString& text)
+    {
+        std::ofstream(dir_.filePath("Tilmo.ini").toStdString(), std::ios::binary) << text.toStdString();
+    }
+
+    void Start(const QString& inputSection = QString(), bool showInput = true)
+    {
+        WriteIni("[Form_Input]\r\ncur_Path=" + states_ + "\r\n" + inputSection);
+        SetStartArguments({});
+        InitUnits((dir_.path() + "/").toStdString());
+        CreateWindows();
+        Form_Main->show();
+        QTRY_VERIFY_WITH_TIMEOUT(Form_Main->StartupDone(), 5000);
+        QVERIFY(!Form_Input->isVisible());
+        if (!showInput)
+            return;
+        Form_Input->show();
+        Form_Input->activateWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(Form_Input));
+    }
+
+    void Key(QWidget* w, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        w->setFocus();
+        QTest::keyClick(w, key, mods);
+    }
+
+    QTreeWidgetItem* Row(QTreeWidget* list, const QString& caption)
+    {
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            if (list->topLevelItem(i)->text(0) == caption)
+                return list->topLevelItem(i);
+        return nullptr;
+    }
+
+    void Select(TListView* list, const QString& caption)
+    {
+        QTreeWidgetItem* row = Row(list, caption);
+        QVERIFY2(row, qPrintable(caption));
+        list->FocusRow(row);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir_.isValid());
+        states_ = dir_.filePath("states") + "/";
+        QDir().mkpath(states_ + "sub/deeper");
+        using namespace fixtures;
+        const std::string s = states_.toStdString();
+        WriteFile(s + "SLUS_012.34.000", GzipMember(EpsxeState(false, 2, "SLUS_012.34")));
+        WriteFile(s + "SLUS_012.34.000.pic", PreviewBytes(4));
+        WriteFile(s + "SLUS01234.003", GzipMember(PcsxState(kPcsx19Magic)));
+        WriteFile(s + "SLUS01234.010", GzipMember(PcsxState(kPcsx19Magic)));
+        WriteFile(s + "quicksave_SLUS_012.34_5.psv", PsxQuicksave(PsxStandardBlocks()));
+        WriteFile(s + "game.001", GzipMember(PcsxState(kPcsx15Magic)));
+        WriteFile(s + "readme.txt", "text");
+        std::ofstream(dir_.filePath("psx_serials.txt").toStdString(), std::ios::binary)
+            << "SLUS_012.34\tNTSC-U\tCD1\t650MB\t1/1\tExample Game\tnotes\r\n";
+    }
+
+    void init()
+    {
+        plat::SetMessageBoxHost(&boxes_);
+        SetFileDialogHost(&folders_);
+        boxes_.texts.clear();
+        folders_ = FolderAnswer{};
+    }
+
+    void cleanup()
+    {
+        DestroyWindows();
+        FinalizeUnits();
+        plat::SetMessageBoxHost(nullptr);
+        SetFileDialogHost(nullptr);
+    }
+
+    void firstShowingListsTheSavedFolderAndSelectsTheSavedRows()
+    {
+        Start("LastFile=slus_012.34\r\nLastSlot= PCSX 1.9 3\r\n");
+        QCOMPARE(Form_Input->CurPath, states_);
+        QCOMPARE(Form_Input->Edit_Path->text(), states_);
+        QCOMPARE(Captions(Form_Input->LV_Files),
+                 (QStringList{"..", "sub", "game.001", "SLUS_012.34", "readme.txt"}));
+        QVERIFY(Form_Input->LV_Files->isEnabled());
+        QCOMPARE(Current(Form_Input->LV_Files), QStringLiteral("SLUS_012.34"));
+        QCOMPARE(Captions(Form_Input->LV_Slots),
+                 (QStringList{" ePSXe 0", " PCSX 1.9 10", " PCSX 1.9 3", " pSX 5"}));
+        QCOMPARE(Current(Form_Input->LV_Slots), QStringLiteral(" PCSX 1.9 3"));
+        QCOMPARE(Form_Input->LV_Files->topLevelItem(3)->text(1), QStringLiteral("Example Game"));
+        // Defaults: the files page with its list focused, the other page's control is the page control.
+        QCOMPARE(Form_Input->PC->currentIndex(), 0);
+        QCOMPARE(Form_Input->focusWidget(), static_cast<QWidget*>(Form_Input->LV_Files));
+        QCOMPARE(Form_Input->ActiveCtrls[1], static_cast<QWidget*>(Form_Input->PC));
+        // The previews: the ePSXe picture file, PCSX's own picture, none for pSX.
+        QCOMPARE(Form_Input->ImageList_Slots.size(), size_t{4});
+        QVERIFY(Form_Input->ImageList_Slots[0].pixel(5, 5) != qRgb(0, 0, 0));
+        QVERIFY(Form_Input->ImageList_Slots[1].pixel(5, 5) != qRgb(0, 0, 0));
+        QCOMPARE(Form_Input->ImageList_Slots[3].pixel(5, 5), qRgb(0, 0, 0));
+        QCOMPARE(Form_Input->LV_Slots->topLevelItem(3)->text(1), states_ + "quicksave_SLUS_012.34_5.psv");
+
+        // The focused rows are what the settings keep.
+        Select(Form_Input->LV_Slots, " pSX 5");
+        INI.Clear();  // as the main window does before the windows write
+        Form_Input->SaveSettings();
+        std::string file, slot;
+        INI.SetSection("Form_Input");
+        QVERIFY(INI.ReadString("LastFile", file) && INI.ReadString("LastSlot", slot));
+        QCOMPARE(QString::fromStdString(file), QStringLiteral("SLUS_012.34"));
+        QCOMPARE(QString::fromStdString(slot), QStringLiteral(" pSX 5"));
+        QVERIFY(boxes_.texts.isEmpty());
+    }
+
+    void rememberedControlsThatCannotTakeTheFocusGiveTheDefaults()
+    {
+        Start("LastPage=1\r\nActiveCtrls[0]=Btn_BrowsePath\r\nActiveCtrls[1]=LV_Blocks\r\n");
+        QCOMPARE(Form_Input->PC->currentIndex(), 1);
+        QCOMPARE(Form_Input->ActiveControl(), static_cast<QWidget*>(Form_Input->PC));
+        QCOMPARE(Form_Input->ActiveCtrls[0], static_cast<QWidget*>(Form_Input->LV_Files));
+        // Only windowed controls of the window are found by name.
+        QCOMPARE(FindChildByName("LV_Slots", Form_Input), static_cast<QWidget*>(Form_Input->LV_Slots));
+        QCOMPARE(FindChildByName("Edit_Offset", Form_Input), static_cast<QWidget*>(Form_Input->Edit_Offset));
+        for (const char* none : {"", "Btn_BrowsePath", "Splitter", "Image_Preview", "lv_slots", "qt_tabwidget_tabbar"})
+            QCOMPARE(FindChildByName(none, Form_Input), nullptr);
+    }
+
+    void aWindowNeverShownKeepsNoRowsNorControls()
+    {
+        Start("LastFile=SLUS_012.34\r\nLastSlot= pSX 5\r\nLastPage=1\r\nActiveCtrls[0]=LV_Files\r\n", false);
+        QCOMPARE(Form_Input->LV_Files->topLevelItemCount(), 0);  // nothing listed before the first showing
+        INI.Clear();  // as the main window does before the windows write
+        Form_Input->SaveSettings();
+        INI.SetSection("Form_Input");
+        std::string file, slot, control, path;
+        int32_t page = -1;
+        QVERIFY(INI.ReadString("LastFile", file) && INI.ReadString("LastSlot", slot));
+        QVERIFY(INI.ReadString("ActiveCtrls[0]", control) && INI.ReadString("cur_Path", path));
+        QVERIFY(INI.ReadInteger("LastPage", page));
+        QCOMPARE(page, 0);
+        QVERIFY(file.empty() && slot.empty() && control.empty());
+        QCOMPARE(QString::fromStdString(path), states_);
+    }
+
+    void enteringAndLeavingFolders()
+    {
+        Start();
+        Select(Form_Input->LV_Files, "sub");
+        Key(Form_Input->LV_Files, Qt::Key_Return);
+        QCOMPARE(Form_Input->CurPath, states_ + "sub/");
+        QCOMPARE(Captions(Form_Input->LV_Files), (QStringList{"..", "deeper"}));
+        QCOMPARE(Current(Form_Input->LV_Files), QStringLiteral(".."));
+        QVERIFY(!Form_Input->LV_Slots->isEnabled());
+        // Backspace goes up whatever row is focused and selects the folder left.
+        Select(Form_Input->LV_Files, "deeper");
+        Key(Form_Input->LV_Files, Qt::Key_Backspace);
+        QCOMPARE(Form_Input->CurPath, states_);
+        QCOMPARE(Current(Form_Input->LV_Files), QStringLiteral("sub"));
+        // Enter on ".." goes up too; a double click on "states" enters it again.
+        Select(Form_Input->LV_Files, "..");
+        Key(Form_Input->LV_Files, Qt::Key_Return);
+        QCOMPARE(Form_Input->CurPath, dir_.path() + "/");
+        QCOMPARE(Current(Form_Input->LV_Files), QStringLiteral("states"));
+        Form_Input->GUI_DblClickFiles();
+        QCOMPARE(Form_Input->CurPath, states_);
+        // A focused row that is not selected opens nothing.
+        Form_Input->LV_Files->currentItem()->setSelected(false);
+        Form_Input->OpenFocusedRow();
+        QCOMPARE(Form_Input->CurPath, states_);
+
+        // A typed path is listed at once; an empty one is the root folder.
+        Form_Input->Edit_Path->setText(states_ + "sub");
+        QCOMPARE(Form_Input->CurPath, states_ + "sub/");
+        Form_Input->Edit_Path->setText(states_ + "missing");
+        QVERIFY(!Form_Input->LV_Files->isEnabled());
+        QCOMPARE(Form_Input->LV_Files->topLevelItemCount(), 0);
+        Form_Input->Edit_Path->clear();
+        QCOMPARE(Form_Input->CurPath, QStringLiteral("/"));
+        QVERIFY(!Captions(Form_Input->LV_Files).contains(".."));
+        Key(Form_Input->LV_Files, Qt::Key_Backspace);  // nothing above the root
+        QCOMPARE(Form_Input->CurPath, QStringLiteral("/"));
+
+        // Enter in the path field runs the folder chooser; the choice is listed and selected.
+        folders_.folder = (states_ + "sub").toStdString();
+        Key(Form_Input->Edit_Path, Qt::Key_Return);
+        QCOMPARE(folders_.calls, 1);
+        QCOMPARE(Form_Input->Edit_Path->text(), states_ + "sub/");
+        QCOMPARE(Form_Input->CurPath, states_ + "sub/");
+        QCOMPARE(Form_Input->Edit_Path->selectedText(), states_ + "sub/");
+        folders_.folder.reset();
+        Form_Input->Btn_BrowsePath->click();
+        QCOMPARE(folders_.calls, 2);
+        QCOMPARE(Form_Input->CurPath, states_ + "sub/");
+    }
+
+    void rowsOpenTheirFilesAndSlots()
+    {
+        Start();
+        // A game row opens its focused slot: the first one after the selection.
+        Select(Form_Input->LV_Files, "SLUS_012.34");
+        QCOMPARE(Current(Form_Input->LV_Slots), QStringLiteral(" ePSXe 0"));
+        Key(Form_Input->LV_Files, Qt::Key_Return);
+        QCOMPARE(Form_Input->LastLoaded, states_ + "SLUS_012.34.000");
+        QCOMPARE(Form_Input->InputType, uint8_t{itEPSXe});
+        // Enter in the slot list loads the focused slot.
+        Select(Form_Input->LV_Slots, " pSX 5");
+        Key(Form_Input->LV_Slots, Qt::Key_Return);
+        QCOMPARE(Form_Input->LastLoaded, states_ + "quicksave_SLUS_012.34_5.psv");
+        QCOMPARE(Form_Input->InputType, uint8_t{itPSX});
+        QCOMPARE(Form_Input->CurPath, states_);  // loading changes neither list
+        QCOMPARE(Form_Input->LV_Slots->topLevelItemCount(), 4);
+        Select(Form_Input->LV_Slots, " PCSX 1.9 10");
+        Form_Input->GUI_DblClickSlots();
+        QCOMPARE(Form_Input->LastLoaded, states_ + "SLUS01234.010");
+        // A file row is loaded as raw data.
+        Select(Form_Input->LV_Files, "readme.txt");
+        QVERIFY(!Form_Input->LV_Slots->isEnabled());
+        QCOMPARE(Form_Input->LV_Slots->topLevelItemCount(), 0);
+        Key(Form_Input->LV_Files, Qt::Key_Return);
+        QCOMPARE(Form_Input->LastLoaded, states_ + "readme.txt");
+        QCOMPARE(Form_Input->InputType, uint8_t{itFile});
+        QVERIFY(boxes_.texts.isEmpty());
+    }
+
+    void keysOfTheLists()
+    {
+        Start();
+        TListView* files = Form_Input->LV_Files;
+        TListView* slotList = Form_Input->LV_Slots;
+        // Right in the file list moves into the slotList, also as a no-op when there are none.
+        Select(files, "readme.txt");
+        Key(files, Qt::Key_Right);
+        QCOMPARE(Form_Input->focusWidget(), static_cast<QWidget*>(files));
+        QCOMPARE(Current(files), QStringLiteral("readme.txt"));
+        Select(files, "SLUS_012.34");
+        Key(files, Qt::Key_Right);
+        QCOMPARE(Form_Input->focusWidget(), static_cast<QWidget*>(slotList));
+        // Left goes back.
+        QTest::keyClick(slotList, Qt::Key_Left);
+        QCOMPARE(Form_Input->focusWidget(), static_cast<QWidget*>(files));
+        // Right in the slotList pages down; Left in the files pages up.
+        Key(slotList, Qt::Key_Right);
+        QCOMPARE(Current(slotList), QStringLiteral(" pSX 5"));
+        QCOMPARE(Form_Input->focusWidget(), static_cast<QWidget*>(slotList));
+        Key(files, Qt::Key_Left);
+        QCOMPARE(Current(files), QStringLiteral(".."));
+        Select(files, "SLUS_012.34");
+
+        // Up on the first slot: the game row above, on its last slot.
+        Select(slotList, " ePSXe 0");
+        Key(slotList, Qt::Key_Up);
+        QCOMPARE(Current(files), QStringLiteral("game.001"));
+        QCOMPARE(Captions(slotList), QStringList{" PCSX 1.5 1"});
+        QCOMPARE(Current(slotList), QStringLiteral(" PCSX 1.5 1"));
+        QCOMPARE(Form_Input->focusWidget(), static_cast<QWidget*>(slotList));
+        // Down on the last slot: the game row below, on its first slot.
+        QTest::keyClick(slotList, Qt::Key_Down);
+        QCOMPARE(Current(files), QStringLiteral("SLUS_012.34"));
+        QCOMPARE(Current(slotList), QStringLiteral(" ePSXe 0"));
+        // Up and Down inside the slotList move as usual.
+        QTest::keyClick(slotList, Qt::Key_Down);
+        QCOMPARE(Current(slotList), QStringLiteral(" PCSX 1.9 10"));
+        QCOMPARE(Current(files), QStringLiteral("SLUS_012.34"));
+        QTest::keyClick(slotList, Qt::Key_Up);
+        // Up onto a folder row: the file list takes the focus, the slotList are empty.
+        QTest::keyClick(slotList, Qt::Key_Up);
+        QCOMPARE(Current(files), QStringLiteral("game.001"));
+        QTest::keyClick(slotList, Qt::Key_Up);
+        QCOMPARE(Current(files), QStringLiteral("sub"));
+        QVERIFY(!slotList->isEnabled());
+        QCOMPARE(Form_Input->focusWidget(), static_cast<QWidget*>(files));
+        // Down on the last slot onto a file row likewise.
+        Select(files, "SLUS_012.34");
+        Select(slotList, " pSX 5");
+        Key(slotList, Qt::Key_Down);
+        QCOMPARE(Current(files), QStringLiteral("readme.txt"));
+        QCOMPARE(Form_Input->focusWidget(), static_cast<QWidget*>(files));
+    }
+
+    void pageSwitchingKeepsThePathSelection()
+    {
+        Start();
+        QTabBar* tabs = Form_Input->PC->tabBar();
+        Form_Input->Edit_Path->setFocus();
+        Form_Input->Edit_Path->setSelection(3, 4);
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+        QCOMPARE(Form_Input->PC->currentIndex(), 1);
+        QCOMPARE(Form_Input->PathSelStart, 3);
+        QCOMPARE(Form_Input->PathSelLength, 4);
+        QCOMPARE(Form_Input->ActiveCtrls[0], static_cast<QWidget*>(Form_Input->Edit_Path));
+        QCOMPARE(Form_Input->ActiveControl(), static_cast<QWidget*>(Form_Input->PC));
+        Form_Input->Edit_Offset->setFocus();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+        QCOMPARE(Form_Input->PC->currentIndex(), 0);
+        QCOMPARE(Form_Input->ActiveCtrls[1], static_cast<QWidget*>(Form_Input->Edit_Offset));
+        QCOMPARE(Form_Input->focusWidget(), static_cast<QWidget*>(Form_Input->Edit_Path));
+        QCOMPARE(Form_Input->Edit_Path->selectionStart(), 3);
+        QCOMPARE(Form_Input->Edit_Path->selectedText(), states_.mid(3, 4));
+        // And back: the offset field is remembered for the second page.
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+        QCOMPARE(Form_Input->focusWidget(), static_cast<QWidget*>(Form_Input->Edit_Offset));
+        // Page keys in a list page the list and leave the offset alone.
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+        Select(Form_Input->LV_Files, "readme.txt");
+        Key(Form_Input->LV_Files, Qt::Key_PageUp);
+        QCOMPARE(Current(Form_Input->LV_Files), QStringLiteral(".."));
+        QCOMPARE(Form_Input->CurOffset, int64_t{0});
+    }
+};
+
+QTEST_MAIN(InputWindowTest)
+#include "InputWindowTest.moc"

@@ -1,0 +1,273 @@
+// Start-up, loading, offset field and titles of the running windows.
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "tests/support/RecordingBoxes.h"
+#include "platform/Stream.h"
+#include "platform/gui/MessageBox.h"
+#include "tools/SampleVram.h"
+#include "viewer/ui/StatusBar.h"
+#include "viewer/ui/TImage.h"
+#include "viewer/ui/TilmoApp.h"
+#include "viewer/ui/input_window/UForm_Input.h"
+#include "viewer/ui/main_window/UForm_Main.h"
+#include "viewer/ui/palette_window/UForm_Palette.h"
+
+using namespace tilmo;
+
+namespace {
+void WriteFile(const QString& path, const std::vector<uint8_t>& bytes)
+{
+    std::ofstream(path.toStdString(), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+}  // namespace
+
+class WindowTest : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir_;
+    RecordingBoxes boxes_;
+
+    QString Path(const QString& name) const { return dir_.filePath(name); }
+
+    void Start(const QStringList& args)
+    {
+        SetStartArguments(args);
+        InitUnits((dir_.path() + "/").toStdString());
+        CreateWindows();
+        Form_Main->show();
+        QTRY_VERIFY_WITH_TIMEOUT(Form_Main->StartupDone(), 5000);
+    }
+
+private slots:
+    void init()
+    {
+        QVERIFY(dir_.isValid());
+        QFile::remove(Path("Tilmo.ini"));  // every case starts without settings
+        plat::SetMessageBoxHost(&boxes_);
+        boxes_.texts.clear();
+    }
+
+    void cleanup()
+    {
+        DestroyWindows();
+        FinalizeUnits();
+        plat::SetMessageBoxHost(nullptr);
+    }
+
+    void startsOnTheArgumentAsRawData()
+    {
+        const QString file = Path("vram.bin");
+        WriteFile(file, sample::MakeSampleVram());
+        Start({file});
+        QCOMPARE(Form_Input->LastLoaded, file);
+        QCOMPARE(Form_Input->CurOffset, int64_t{0});
+        QCOMPARE(Form_Input->InputType, uint8_t{itFile});
+        QCOMPARE(Form_Input->Edit_Type->text(), QStringLiteral("file"));
+        QCOMPARE(Form_Input->Edit_Source->text(), file);
+        QCOMPARE(ApplicationTitle, QStringLiteral("vram.bin - Tilmo v1.0"));
+        QCOMPARE(Form_Main->windowTitle(), QStringLiteral("vram.bin - Tilmo v1.0 - ") + file);
+        QCOMPARE(Form_Palette->windowTitle(), QStringLiteral("vram.bin"));
+        QVERIFY(boxes_.texts.isEmpty());
+        // The first redraw happened: the 15-bit picture shows the sample, the status bar real values.
+        QVERIFY(Form_Main->Image_Input->Picture().ToQImage().pixel(1, 1) != qRgb(0, 0, 0));
+        QCOMPARE(Form_Main->StatusBar->PanelText(2), QStringLiteral(" file offset: 0"));
+        QCOMPARE(Form_Main->StatusBar->PanelText(3), QStringLiteral(" output: 0, 0, 256x256"));
+    }
+
+    void relativeArgumentIsMadeAbsolute()
+    {
+        WriteFile(Path("rel.bin"), std::vector<uint8_t>(10, 1));
+        const QString old = QDir::currentPath();
+        QDir::setCurrent(dir_.path());
+        Start({"rel.bin"});
+        QDir::setCurrent(old);
+        QCOMPARE(Form_Input->LastLoaded, Path("rel.bin"));
+    }
+
+    void withoutArgumentNothingIsLoadedAndTheStatusBarIsReal()
+    {
+        Start({});
+        QVERIFY(Form_Input->LastLoaded.isEmpty());
+        QVERIFY(boxes_.texts.isEmpty());
+        QCOMPARE(Form_Main->StatusBar->PanelText(2), QStringLiteral(" file offset: 0"));
+        QCOMPARE(Form_Main->StatusBar->PanelText(4), QStringLiteral(" output palette: 0, 0, 16x1"));
+    }
+
+    void aFileThatCannotBeOpenedChangesNothing()
+    {
+        const QString good = Path("good.bin");
+        WriteFile(good, std::vector<uint8_t>(1048577, 0));
+        Start({good});
+        const QString title = Form_Main->windowTitle();
+        const QString fifo = Path("fifo");
+        QCOMPARE(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+        for (const QString& bad : {Path("missing.bin"), dir_.path(), fifo, QStringLiteral("/dev/zero")}) {
+            boxes_.texts.clear();
+            Form_Input->LoadInput(bad, -1);
+            QCOMPARE(boxes_.texts, QStringList{QStringLiteral("cannot open file \"") + bad + QStringLiteral("\"")});
+            QCOMPARE(Form_Input->LastLoaded, good);
+            QCOMPARE(Form_Main->windowTitle(), title);
+            QCOMPARE(Form_Input->Edit_Source->text(), good);
+            QCOMPARE(CurrentInput->Size(), int64_t{1048577});
+        }
+    }
+
+    void offsetClampsAndJumpButtonsFollowTheSize_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<qint64>("offset");
+        QTest::addColumn<bool>("backward");
+        QTest::addColumn<bool>("forward");
+        QTest::newRow("empty") << 0 << "5" << qint64(0) << false << false;
+        QTest::newRow("1000") << 1000 << "999" << qint64(0) << false << false;
+        QTest::newRow("1 MiB") << 1048576 << "1" << qint64(0) << false << false;
+        QTest::newRow("1 MiB + 1 at 0") << 1048577 << "0" << qint64(0) << false << true;
+        QTest::newRow("1 MiB + 1 at 1") << 1048577 << "1" << qint64(1) << true << false;
+        QTest::newRow("past the bound") << 1048577 << "77" << qint64(1) << true << false;
+        QTest::newRow("negative") << 1048577 << "-5" << qint64(0) << false << true;
+        QTest::newRow("hex") << 1048577 << "0x1" << qint64(1) << true << false;
+    }
+
+    void offsetClampsAndJumpButtonsFollowTheSize()
+    {
+        QFETCH(int, size);
+        QFETCH(QString, typed);
+        QFETCH(qint64, offset);
+        QFETCH(bool, backward);
+        QFETCH(bool, forward);
+        const QString file = Path("sized.bin");
+        WriteFile(file, std::vector<uint8_t>(static_cast<size_t>(size), 7));
+        Start({file});
+        Form_Input->Edit_Offset->setText(typed);
+        QCOMPARE(Form_Input->CurOffset, int64_t{offset});
+        QCOMPARE(Form_Input->Btn_Backward->isEnabled(), backward);
+        QCOMPARE(Form_Input->Btn_Forward->isEnabled(), forward);
+        QCOMPARE(Form_Input->LastOffset, int64_t{offset});
+    }
+
+    void invalidOffsetTextReturnsToTheOffset()
+    {
+        const QString file = Path("two.bin");
+        WriteFile(file, std::vector<uint8_t>(1048576 + 4096, 0));
+        Start({file});
+        Form_Input->Edit_Offset->setText("16");
+        QCOMPARE(Form_Input->CurOffset, int64_t{16});
+        for (const char* junk : {"", "-", "$", "12x", "0x"}) {
+            Form_Input->Edit_Offset->setText(QString::fromLatin1(junk));
+            QCOMPARE(Form_Input->Edit_Offset->text(), QStringLiteral("16"));
+        }
+        Form_Input->Edit_Offset->setText("+32");
+        QCOMPARE(Form_Input->Edit_Offset->text(), QStringLiteral("+32"));  // kept as typed
+        QCOMPARE(Form_Input->CurOffset, int64_t{32});
+        QCOMPARE(Form_Main->StatusBar->PanelText(2), QStringLiteral(" file offset: 32"));
+    }
+
+    void aSecondRawFileAtTheSameOffsetStillAppliesIt()
+    {
+        const QString big = Path("big.bin"), small = Path("small.bin");
+        WriteFile(big, std::vector<uint8_t>(1048576 + 10, 0));
+        WriteFile(small, std::vector<uint8_t>(10, 0));
+        Start({big});
+        QVERIFY(Form_Input->Btn_Forward->isEnabled());
+        Form_Input->LoadInput(small, -1);
+        QCOMPARE(Form_Input->Edit_Offset->text(), QStringLiteral("0"));
+        QVERIFY(!Form_Input->Btn_Forward->isEnabled());
+        // A reload of a file that shrank below the offset lands on the new bound.
+        Form_Input->LoadInput(big, 8);
+        QCOMPARE(Form_Input->CurOffset, int64_t{8});
+        WriteFile(big, std::vector<uint8_t>(1048576 + 3, 0));
+        Form_Input->Reload();
+        QCOMPARE(Form_Input->CurOffset, int64_t{3});
+        Form_Input->LoadInput(big, -7);
+        QCOMPARE(Form_Input->CurOffset, int64_t{0});
+    }
+
+    void aSparseFileOverFourGigabytesKeepsItsWholeRange()
+    {
+        const QString file = Path("sparse.bin");
+        const int64_t size = int64_t{5} << 30;
+        {
+            std::ofstream(file.toStdString(), std::ios::binary).put('\0');
+        }
+        QCOMPARE(::truncate(file.toLocal8Bit().constData(), size), 0);
+        Start({file});
+        Form_Input->Edit_Offset->setText(QStringLiteral("99999999999"));
+        QCOMPARE(Form_Input->CurOffset, size - 1048576);
+        QCOMPARE(Form_Input->Edit_Offset->text(), QString::number(size - 1048576));
+        Form_Input->Edit_Offset->setText(QStringLiteral("4294967296"));
+        QCOMPARE(Form_Input->CurOffset, int64_t{4294967296});
+        QCOMPARE(Form_Main->StatusBar->PanelText(2), QStringLiteral(" file offset: 4294967296"));
+        QVERIFY(Form_Input->Btn_Forward->isEnabled());
+        QFile::remove(file);
+    }
+
+    void aStartWithoutArgumentReloadsTheLastInputAtItsOffset()
+    {
+        const QString first = Path("first.bin"), second = Path("second.bin");
+        WriteFile(first, std::vector<uint8_t>(1048576 + 100, 1));
+        WriteFile(second, std::vector<uint8_t>(1048576 + 100, 2));
+        Start({first});
+        Form_Input->Edit_Offset->setText("40");
+        Form_Main->close();
+        DestroyWindows();
+        FinalizeUnits();
+
+        Start({});
+        QCOMPARE(Form_Input->LastLoaded, first);
+        QCOMPARE(Form_Input->CurOffset, int64_t{40});
+        Form_Main->close();
+        DestroyWindows();
+        FinalizeUnits();
+
+        // An argument wins over the remembered input and opens at its default offset.
+        Start({second});
+        QCOMPARE(Form_Input->LastLoaded, second);
+        QCOMPARE(Form_Input->CurOffset, int64_t{0});
+    }
+
+    void aCloseDuringTheStartUpStopsIt()
+    {
+        const QString file = Path("late.bin");
+        WriteFile(file, std::vector<uint8_t>(100, 1));
+        std::ofstream(Path("Tilmo.ini").toStdString(), std::ios::binary)
+            << "[Form_Input]\r\nVisible=True\r\n\r\n\r\n[Form_Main]\r\nInputZoom=1\r\nInputScrollPos.x=40\r\n";
+        SetStartArguments({file});
+        InitUnits((dir_.path() + "/").toStdString());
+        CreateWindows();
+        // The close comes in while the start-up timer lets messages through.
+        connect(Form_Main->ScrollBox_Input->horizontalScrollBar(), &QScrollBar::valueChanged, Form_Main,
+                [] { QMetaObject::invokeMethod(Form_Main, &QWidget::close, Qt::QueuedConnection); });
+        Form_Main->show();
+        QTRY_VERIFY_WITH_TIMEOUT(!Form_Main->isVisible(), 5000);
+        QTest::qWait(50);
+        QVERIFY(!Form_Input->isVisible());
+        QVERIFY(Form_Input->LastLoaded.isEmpty());
+        QVERIFY(!Form_Main->StartupDone());
+    }
+
+    void jumpButtonsStepByWindowOrLine()
+    {
+        const QString file = Path("jump.bin");
+        WriteFile(file, std::vector<uint8_t>(3 * 1048576, 0));
+        Start({file});
+        Form_Input->Btn_Forward->click();
+        QCOMPARE(Form_Input->CurOffset, int64_t{1048576});
+        Form_Input->RBtn_Line->setChecked(true);
+        Form_Input->Btn_Backward->click();
+        QCOMPARE(Form_Input->CurOffset, int64_t{1048576 - 2048});
+    }
+};
+
+QTEST_MAIN(WindowTest)
+#include "MainWindowTest.moc"

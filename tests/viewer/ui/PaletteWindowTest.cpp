@@ -1,0 +1,178 @@
+// The palette window's export: a click on the picture, the dialog's filter,
+// the file written or the error shown.
+#include <QTemporaryDir>
+#include <QTest>
+#include <fstream>
+#include <sstream>
+
+#include "tests/support/RecordingBoxes.h"
+#include "platform/gui/MessageBox.h"
+#include "viewer/core/ColorTables.h"
+#include "viewer/core/PaletteExport.h"
+#include "viewer/ui/TImage.h"
+#include "viewer/ui/TilmoApp.h"
+#include "viewer/ui/input_window/UForm_Input.h"
+#include "viewer/ui/main_window/UForm_Main.h"
+#include "viewer/ui/palette_window/UForm_Palette.h"
+#include "viewer/core/UShared.h"
+#include "viewer/ui/WindowHelpers.h"
+
+using namespace tilmo;
+
+namespace {
+struct ScriptedDialogs : FileDialogHost {
+    TFileDialogAnswer answer;
+    int calls = 0;
+    TFileDialogAnswer RunFile(const TFileDialog&) override
+    {
+        ++calls;
+        return answer;
+    }
+    std::optional<std::string> ChooseFolder(const QString&, const std::string&, QPoint) override
+    {
+        return std::nullopt;
+    }
+};
+
+std::string ReadAll(const QString& path)
+{
+    std::ifstream in(path.toStdString(), std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TPalette Fixture()
+{
+    TPalette p{};
+    for (int i = 0; i < 16; ++i)
+        p[i] = static_cast<uint16_t>(i * 0x0843 & 0x7FFF);
+    p[255] = 0x7FFF;
+    return p;
+}
+}  // namespace
+
+class PaletteWindowTest : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir_;
+    RecordingBoxes boxes_;
+    ScriptedDialogs dialogs_;
+
+    QString Path(const QString& name) const { return dir_.filePath(name); }
+
+    void Start(const QStringList& args = {})
+    {
+        SetStartArguments(args);
+        InitUnits((dir_.path() + "/").toStdString());
+        CreateWindows();
+        Form_Main->show();
+        QTRY_VERIFY_WITH_TIMEOUT(Form_Main->StartupDone(), 5000);
+        Form_Palette->show();
+        CurrentPalette = Fixture();
+    }
+
+    void Answer(const QString& path, int filterIndex, bool confirmed = true)
+    {
+        dialogs_.answer = TFileDialogAnswer{confirmed, path.toStdString(), filterIndex};
+    }
+
+    void ClickPicture() { QTest::mouseClick(Form_Palette->Image_Palette, Qt::LeftButton); }
+
+private slots:
+    void init()
+    {
+        QVERIFY(dir_.isValid());
+        QFile::remove(Path("Tilmo.ini"));
+        plat::SetMessageBoxHost(&boxes_);
+        SetFileDialogHost(&dialogs_);
+        boxes_.texts.clear();
+        dialogs_ = ScriptedDialogs();
+    }
+
+    void cleanup()
+    {
+        DestroyWindows();
+        FinalizeUnits();
+        SetFileDialogHost(nullptr);
+        plat::SetMessageBoxHost(nullptr);
+    }
+
+    void eachFilterWritesItsLayout_data()
+    {
+        QTest::addColumn<int>("filter");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("size");
+        QTest::newRow("JASC") << 1 << "a.pal" << 3349;
+        QTest::newRow("RAW 512") << 2 << "b.bin" << 512;
+        // The filter decides, not the extension typed.
+        QTest::newRow("RAW 768 named .pal") << 3 << "c.pal" << 768;
+        QTest::newRow("RAW 1024") << 4 << "d" << 1024;
+        QTest::newRow("ZSNES") << 5 << "e.zst" << 266906;
+    }
+
+    void eachFilterWritesItsLayout()
+    {
+        QFETCH(int, filter);
+        QFETCH(QString, name);
+        QFETCH(int, size);
+        Start();
+        const QString target = Path(name);
+        std::ofstream(target.toStdString(), std::ios::binary) << "an older file, replaced without a question";
+        Answer(target, filter);
+        ClickPicture();
+        QCOMPARE(dialogs_.calls, 1);
+        QVERIFY2(boxes_.texts.isEmpty(), qPrintable(boxes_.texts.join('\n')));
+        const std::string bytes = ReadAll(target);
+        QCOMPARE(bytes.size(), size_t(size));
+        QVERIFY(bytes == PaletteFileBytes(Fixture(), *PaletteLayoutOfFilter(filter)));
+        QCOMPARE(Form_Palette->DialogSave.FilterIndex, filter);
+        QCOMPARE(LastFileName, target.toStdString());
+    }
+
+    void cancelWritesNothing()
+    {
+        Start();
+        LastFileName = "before";
+        Answer(Path("x.pal"), 1, false);
+        ClickPicture();
+        QCOMPARE(dialogs_.calls, 1);
+        QVERIFY(!QFile::exists(Path("x.pal")));
+        QCOMPARE(LastFileName, std::string("before"));
+        QVERIFY(boxes_.texts.isEmpty());
+    }
+
+    void allFilesReportsAndWritesNothing()
+    {
+        Start();
+        Answer(Path("all.pal"), 6);
+        ClickPicture();
+        QVERIFY(!QFile::exists(Path("all.pal")));
+        QCOMPARE(boxes_.texts.size(), 1);
+        const QString text = boxes_.texts.first();
+        QVERIFY2(text.contains("Assertion failure") && text.contains("UForm_Palette") && text.contains("167"),
+                 qPrintable(text));
+        // The dialog keeps what was chosen, and the window goes on working.
+        QCOMPARE(Form_Palette->DialogSave.FileName, std::string("all.pal"));
+        QCOMPARE(Form_Palette->DialogSave.FilterIndex, 6);
+        Answer(Path("then.pal"), 1);
+        ClickPicture();
+        QCOMPARE(ReadAll(Path("then.pal")).size(), size_t(3349));
+    }
+
+    void savingOntoTheCurrentRawInputIsRefused()
+    {
+        const QString input = Path("vram.bin");
+        const std::string content(4096, '\x11');
+        std::ofstream(input.toStdString(), std::ios::binary) << content;
+        Start({input});
+        QVERIFY(Form_Input->FileInput);
+        Answer(input, 2);
+        ClickPicture();
+        QCOMPARE(boxes_.texts.size(), 1);
+        QVERIFY2(boxes_.texts.first().contains("vram.bin"), qPrintable(boxes_.texts.first()));
+        QVERIFY(ReadAll(input) == content);
+    }
+};
+
+QTEST_MAIN(PaletteWindowTest)
+#include "PaletteWindowTest.moc"

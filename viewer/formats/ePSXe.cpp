@@ -1,0 +1,208 @@
+#include "viewer/formats/ePSXe.h"
+
+#include <QDir>
+#include <QString>
+#include <cstring>
+#include <new>
+#include <sys/stat.h>
+
+#include "platform/Error.h"
+#include "platform/Paths.h"
+#include "platform/TextCodec.h"
+#include "viewer/formats/SavestateTools.h"
+#include "viewer/formats/UStreamTools.h"
+
+namespace tilmo {
+
+const std::array<const char*, 10> ePSXe_BlockNames = {"PSX", "MEM", "REG", "IRQ", "GTE",
+                                                      "CDR", "SIO", "MDE", "GPU", "SPU"};
+
+namespace {
+constexpr std::string_view kMagic = "ePSXe";
+constexpr int64_t kHeaderSize = 64;
+constexpr uint32_t kSioExtra = 400;
+constexpr uint32_t kGpuVramStart = 1032;
+
+// Bytes of a text field up to its first NUL.
+std::string FieldBytes(const uint8_t* p, size_t n)
+{
+    const void* nul = std::memchr(p, 0, n);
+    return std::string(reinterpret_cast<const char*>(p),
+                       nul ? static_cast<size_t>(static_cast<const uint8_t*>(nul) - p) : n);
+}
+
+std::string AnsiText(const std::string& bytes) { return plat::EncodeAnsi(plat::DecodeText(bytes)); }
+
+// Blanks and control characters off both ends.
+std::string TrimBytes(const std::string& s)
+{
+    size_t a = 0, b = s.size();
+    while (a < b && static_cast<unsigned char>(s[a]) <= ' ')
+        ++a;
+    while (b > a && static_cast<unsigned char>(s[b - 1]) <= ' ')
+        --b;
+    return s.substr(a, b - a);
+}
+
+bool NameFits(const std::string& fileName)
+{
+    const std::string name = plat::ExtractFileName(fileName);
+    const auto us = name.find('_');
+    if (us == std::string::npos || !IsLetters(name.substr(0, us)))
+        return false;
+    const std::string rest = name.substr(us + 1);
+    const auto d1 = rest.find('.');
+    if (d1 == std::string::npos || !IsDigits(rest.substr(0, d1)))
+        return false;
+    const auto d2 = rest.find('.', d1 + 1);
+    return d2 != std::string::npos && IsDigits(rest.substr(d1 + 1, d2 - d1 - 1)) && IsDigits(rest.substr(d2 + 1));
+}
+}  // namespace
+
+ePSXe_Savestate::~ePSXe_Savestate() { Blocks.clear(); }
+
+bool ePSXe_Savestate::Detect(const std::string& fileName) const
+{
+    if (!NameFits(fileName))
+        return false;
+    try {
+        TZippedFile file;
+        if (!file.Open(fileName))
+            return false;
+        uint8_t header[kHeaderSize];
+        return file.ReadExact(header, sizeof header) && std::memcmp(header, kMagic.data(), kMagic.size()) == 0;
+    } catch (const plat::Error&) {
+        return false;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+std::string ePSXe_Savestate::GameID(const std::string& fileName) const
+{
+    const std::string bare = plat::ExtractFileName(fileName);
+    return UpperAscii(bare.substr(0, bare.size() - plat::ExtractFileExt(bare).size()));
+}
+
+std::string ePSXe_Savestate::Slot(const std::string& fileName) const
+{
+    const std::string ext = plat::ExtractFileExt(fileName);
+    if (ext.empty())
+        return {};
+    const int64_t v = DecimalValue(ext.substr(1), 4);
+    return v < 0 ? std::string() : std::to_string(v);
+}
+
+std::string ePSXe_PictureFile(const std::string& fileName)
+{
+    const std::string exact = fileName + ".pic";
+    struct stat st {};
+    if (::stat(exact.c_str(), &st) == 0)
+        return exact;
+    // Only a missing exact name is looked for in other letter cases, the
+    // way the folder listing pairs a state with its picture.
+    const QString wanted = QString::fromStdString(plat::ExtractFileName(exact));
+    const std::string folder = plat::ExtractFilePath(exact);
+    QDir dir(QString::fromStdString(folder.empty() ? std::string(".") : folder));
+    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString& n : names)
+        if (n.compare(wanted, Qt::CaseInsensitive) == 0)
+            return folder + n.toStdString();
+    return {};
+}
+
+bool ePSXe_Savestate::Preview(const std::string& fileName, plat::TBitmap& bmp) const
+{
+    if (!IsPreviewBitmap(bmp))
+        return false;
+    try {
+        const std::string pic = ePSXe_PictureFile(fileName);
+        std::unique_ptr<plat::TFileStream> file;
+        if (pic.empty() || !OpenFileRead(pic, file))
+            return false;
+        if (file->Size() != kPreviewBytes)
+            return false;
+        for (int y = 0; y < kPreviewHeight; ++y)
+            if (!file->ReadExact(bmp.ScanLine(y), kPreviewRowBytes))
+                return false;
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool ePSXe_Savestate::Load(const std::string& fileName, std::unique_ptr<plat::TStream>& stream)
+{
+    std::unique_ptr<plat::TMemoryStream> mem;
+    if (!LoadPackedState(fileName, kMagic, mem))
+        return false;
+    try {
+        if (!Parse(*mem))
+            return false;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    stream = std::move(mem);
+    return true;
+}
+
+bool ePSXe_Savestate::Parse(plat::TStream& stream)
+{
+    ID.clear();
+    Version = 0;
+    VramOffset = 0;
+    uint8_t header[kHeaderSize];
+    if (!stream.ReadExact(header, kHeaderSize))
+        return false;
+    if (std::memcmp(header, kMagic.data(), kMagic.size()) != 0)
+        return false;
+    Blocks.clear();
+    const int64_t size = stream.Size();
+    while (stream.Position() != size) {
+        Blocks.emplace_back();
+        if (!ReadBlock(stream, Blocks.back()))
+            return false;
+    }
+    if (Blocks.size() < ePSXe_BlockNames.size())
+        return false;
+    for (size_t i = 0; i < ePSXe_BlockNames.size(); ++i)
+        if (Blocks[i].Name != ePSXe_BlockNames[i])
+            return false;
+    Version = static_cast<uint16_t>(header[5] | (header[6] << 8));
+    ID = AnsiText(TrimBytes(FieldBytes(header + 7, kHeaderSize - 7)));
+    // Block 9 is "GPU"; its data holds 1032 bytes before the video memory.
+    VramOffset = Blocks[8].Offset + kGpuVramStart;
+    return true;
+}
+
+bool ePSXe_Savestate::ReadBlock(plat::TStream& stream, ePSXe_Block& block)
+{
+    uint8_t head[7];
+    if (!stream.ReadExact(head, sizeof head))
+        return false;
+    const std::string name = FieldBytes(head, 3);
+    uint32_t size = static_cast<uint32_t>(head[3]) | (static_cast<uint32_t>(head[4]) << 8)
+                    | (static_cast<uint32_t>(head[5]) << 16) | (static_cast<uint32_t>(head[6]) << 24);
+    if (name == "SIO") {
+        if (size < kSioExtra)
+            return false;
+        size -= kSioExtra;
+    }
+    const int64_t pos = stream.Position();
+    const int64_t left = stream.Size() - pos;
+    if (pos < 0 || pos > UINT32_MAX || left < 0)
+        return false;
+    if (size > left) {
+        if (name != "SPU")
+            return false;
+        size = static_cast<uint32_t>(left);
+    }
+    if (stream.Seek(size, plat::SeekOrigin::Current) != pos + size)
+        return false;
+    block.Offset = static_cast<uint32_t>(pos);
+    block.Size = size;
+    block.Name = AnsiText(name);
+    return true;
+}
+
+}  // namespace tilmo
