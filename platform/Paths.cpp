@@ -8,13 +8,26 @@
 
 namespace plat {
 
+std::string ExecutablePath()
+{
+    // A link's target can be longer than PATH_MAX; grow until it fits.
+    for (std::string buf(256, '\0');; buf.resize(buf.size() * 2)) {
+        const ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size());
+        if (n <= 0)
+            return {};
+        if (static_cast<size_t>(n) < buf.size())
+            return buf.substr(0, static_cast<size_t>(n));
+        if (buf.size() > (1u << 20))
+            return {};
+    }
+}
+
 std::string ExecutableFolder()
 {
-    char buf[PATH_MAX];
-    const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n <= 0)
+    const std::string self = ExecutablePath();
+    if (self.empty())
         return AbsolutePath(".") + "/";
-    return ExtractFilePath(std::string(buf, static_cast<size_t>(n)));
+    return ExtractFilePath(self);
 }
 
 std::string HomeFolder()

@@ -3,6 +3,12 @@
 
 namespace plat {
 
+// Paths are the bytes the system gave (a Linux name need not be UTF-8);
+// they are decoded only to be shown.
+
+// Full path of the running executable, as /proc/self/exe names it; empty
+// when it cannot be read.
+std::string ExecutablePath();
 // Folder of the running executable, with a trailing separator.
 std::string ExecutableFolder();
 // The user's home folder with a trailing separator; it stands where the
