@@ -21,6 +21,15 @@ AtomicFile::~AtomicFile()
 
 bool AtomicFile::Open()
 {
+    // The rename would replace a file whatever its mode; a target that the
+    // user may not write, or that has no write bit for anyone (which holds
+    // for root too), is refused here and left as it was.
+    struct stat old {};
+    if (::stat(target_.c_str(), &old) == 0 && (::access(target_.c_str(), W_OK) != 0 || (old.st_mode & 0222) == 0)) {
+        error_ = target_ + ": " + std::strerror(EACCES);
+        failed_ = true;
+        return false;
+    }
     std::string pattern = target_ + ".XXXXXX";
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0) {

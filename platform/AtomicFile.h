@@ -16,7 +16,8 @@ public:
     AtomicFile& operator=(const AtomicFile&) = delete;
 
     // Creates the temporary file; false (with Error() set) when the folder
-    // cannot take it.
+    // cannot take it, or when the target exists and the user may not write
+    // it or it has no write bit for anyone.
     bool Open();
     bool Write(const void* data, size_t count);
     bool Write(std::string_view text) { return Write(text.data(), text.size()); }

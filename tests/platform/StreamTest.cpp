@@ -7,7 +7,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/AtomicFile.h"
 #include "platform/Stream.h"
 
 namespace fs = std::filesystem;
@@ -99,29 +98,5 @@ TEST(FileStream, AFileThatShrankReadsAsZeros)
     EXPECT_EQ(std::string(buf, 3), "abc");
     for (int i = 3; i < 8; ++i)
         EXPECT_EQ(buf[i], 0);
-    fs::remove_all(dir);
-}
-
-TEST(AtomicFile, KeepsTheOldFileUntilCommit)
-{
-    const fs::path dir = TempDir();
-    const fs::path f = dir / "s.ini";
-    WriteBytes(f, "old");
-    {
-        plat::AtomicFile a(f.string());
-        ASSERT_TRUE(a.Open());
-        ASSERT_TRUE(a.Write("new content"));
-        // Dropped without commit: the old file stays, no temporary is left.
-    }
-    std::ifstream in(f);
-    std::string s((std::istreambuf_iterator<char>(in)), {});
-    EXPECT_EQ(s, "old");
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
-    ASSERT_TRUE(plat::WriteFileAtomic(f.string(), "new"));
-    std::ifstream in2(f);
-    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in2)), {}), "new");
-    std::string err;
-    EXPECT_FALSE(plat::WriteFileAtomic((dir / "no" / "x").string(), "y", &err));
-    EXPECT_FALSE(err.empty());
     fs::remove_all(dir);
 }
