@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <vector>
 
+#include "platform/FileFilter.h"
 #include "platform/Paths.h"
 #include "viewer/core/UShared.h"
 
@@ -41,7 +42,7 @@ public:
             dlg.setFileMode(QFileDialog::ExistingFile);
         }
         dlg.setOptions(options);
-        const QStringList filters = VclFilterToNameFilters(QString::fromStdString(d.Filter));
+        const QStringList filters = plat::FilterToNameFilters(QString::fromStdString(d.Filter));
         if (!filters.isEmpty()) {
             dlg.setNameFilters(filters);
             const int index = d.FilterIndex >= 1 && d.FilterIndex <= filters.size() ? d.FilterIndex : 1;
@@ -56,7 +57,7 @@ public:
             return answer;
         answer.Confirmed = true;
         answer.FileName = dlg.selectedFiles().constFirst().toStdString();
-        const int chosen = NameFilterIndex(filters, dlg.selectedNameFilter());
+        const int chosen = plat::NameFilterIndex(filters, dlg.selectedNameFilter());
         answer.FilterIndex = chosen > 0 ? chosen : d.FilterIndex;
         return answer;
     }

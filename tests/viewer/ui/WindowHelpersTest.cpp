@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 
+#include "platform/FileFilter.h"
 #include "platform/Paths.h"
 #include "platform/gui/MessageBox.h"
 #include "viewer/ui/StatusBar.h"
@@ -206,7 +207,7 @@ private slots:
         const bool confirmed = RunFileDialog(d);
         QVERIFY(!asked);
         QVERIFY(confirmed);
-        QCOMPARE(NameFilterIndex(VclFilterToNameFilters(QString::fromStdString(d.Filter)), preselected), 2);
+        QCOMPARE(plat::NameFilterIndex(plat::FilterToNameFilters(QString::fromStdString(d.Filter)), preselected), 2);
         QCOMPARE(d.FilterIndex, 3);
         QCOMPARE(LastFileName, existing);
         QCOMPARE(d.FileName, std::string("a.pal"));
