@@ -1,6 +1,6 @@
 #pragma once
-// Tinctor's four file dialogs, run through a host that tests can replace.
-// The real host uses Qt's own (non-native) dialog.
+// Tinctor's four file dialogs, run through plat's file-dialog host, which
+// tests answer (plat::SetFileDialogHost).
 #include <optional>
 #include <string>
 
@@ -17,19 +17,10 @@ struct TFileDialog {
     std::string FileName;     // the last choice within the run, offered again
 };
 
-class FileDialogHost {
-public:
-    virtual ~FileDialogHost() = default;
-    // The chosen full path, or nullopt when cancelled.
-    virtual std::optional<std::string> Run(const TFileDialog& dialog, QWidget* parent) = 0;
-};
-
-// Installs a host (tests); null brings back the real dialog. Returns the old one.
-FileDialogHost* SetFileDialogHost(FileDialogHost* host);
-
 // Runs the dialog; on a choice it is remembered in dialog.FileName and
 // returned. An open dialog takes only an existing file; a save dialog asks
-// before it overwrites a file and refuses a read-only one.
+// before it overwrites a file and refuses a read-only one: it says so and
+// opens again.
 std::optional<std::string> RunFileDialog(TFileDialog& dialog, QWidget* parent);
 
 }  // namespace tinctor

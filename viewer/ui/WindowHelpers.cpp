@@ -2,13 +2,15 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPointer>
+#include <optional>
 #include <vector>
 
+#include "platform/FileFilter.h"
 #include "platform/Paths.h"
+#include "platform/gui/FileDialog.h"
 #include "viewer/core/UShared.h"
 
 namespace tilmo {
@@ -23,67 +25,6 @@ void ErrorBox(const QString& text) { ShowMessageBox(text, plat::MsgType::Error, 
 void WarningBox(const QString& text) { ShowMessageBox(text, plat::MsgType::Warning, plat::mbOK, 0); }
 
 namespace {
-
-class QtFileDialogHost : public FileDialogHost {
-public:
-    TFileDialogAnswer RunFile(const TFileDialog& d) override
-    {
-        QFileDialog dlg(QApplication::activeWindow(), QString::fromStdString(d.Title));
-        dlg.setObjectName(QString::fromStdString(d.Name));
-        QFileDialog::Options options = QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails;
-        if (d.Kind == TFileDialog::Save) {
-            dlg.setAcceptMode(QFileDialog::AcceptSave);
-            dlg.setFileMode(QFileDialog::AnyFile);
-            if (!d.OverwritePrompt)
-                options |= QFileDialog::DontConfirmOverwrite;
-        } else {
-            dlg.setAcceptMode(QFileDialog::AcceptOpen);
-            dlg.setFileMode(QFileDialog::ExistingFile);
-        }
-        dlg.setOptions(options);
-        const QStringList filters = VclFilterToNameFilters(QString::fromStdString(d.Filter));
-        if (!filters.isEmpty()) {
-            dlg.setNameFilters(filters);
-            const int index = d.FilterIndex >= 1 && d.FilterIndex <= filters.size() ? d.FilterIndex : 1;
-            dlg.selectNameFilter(filters[index - 1]);
-        }
-        dlg.setDirectory(QString::fromStdString(d.InitialDir));
-        if (!d.FileName.empty())
-            dlg.selectFile(QString::fromStdString(d.FileName));
-
-        TFileDialogAnswer answer;
-        if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
-            return answer;
-        answer.Confirmed = true;
-        answer.FileName = dlg.selectedFiles().constFirst().toStdString();
-        const int chosen = NameFilterIndex(filters, dlg.selectedNameFilter());
-        answer.FilterIndex = chosen > 0 ? chosen : d.FilterIndex;
-        return answer;
-    }
-
-    std::optional<std::string> ChooseFolder(const QString& title, const std::string& start, QPoint centre) override
-    {
-        // No parent: every window of the program is disabled meanwhile.
-        QFileDialog dlg(nullptr, title);
-        dlg.setWindowModality(Qt::ApplicationModal);
-        dlg.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::ShowDirsOnly);
-        dlg.setFileMode(QFileDialog::Directory);
-        dlg.setDirectory(QString::fromStdString(start.empty() ? plat::HomeFolder() : start));
-        dlg.adjustSize();
-        dlg.move(centre.x() - dlg.width() / 2, centre.y() - dlg.height() / 2);
-        if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
-            return std::nullopt;
-        return dlg.selectedFiles().constFirst().toStdString();
-    }
-};
-
-FileDialogHost* g_host = nullptr;
-
-FileDialogHost& Host()
-{
-    static QtFileDialogHost real;
-    return g_host ? *g_host : real;
-}
 
 // Disables the program's enabled top-level windows for its lifetime, and
 // enables them again also when the dialog fails.
@@ -112,13 +53,6 @@ private:
 
 }  // namespace
 
-FileDialogHost* SetFileDialogHost(FileDialogHost* host)
-{
-    FileDialogHost* old = g_host;
-    g_host = host;
-    return old;
-}
-
 bool RunFileDialog(TFileDialog& dialog)
 {
     if (dialog.Kind == TFileDialog::Save)
@@ -126,21 +60,28 @@ bool RunFileDialog(TFileDialog& dialog)
     if (!plat::DirectoryExists(dialog.InitialDir))
         dialog.InitialDir = plat::HomeFolder();
 
+    plat::FileDialogRequest request;
+    request.kind = dialog.Kind == TFileDialog::Save ? plat::FileDialogRequest::Kind::Save
+                                                    : plat::FileDialogRequest::Kind::Open;
+    request.name = dialog.Name;
+    request.title = QString::fromStdString(dialog.Title);
+    request.folder = dialog.InitialDir;
+    request.fileName = dialog.FileName;
+    request.nameFilters = plat::FilterToNameFilters(QString::fromStdString(dialog.Filter));
+    request.filterIndex = dialog.FilterIndex;
+    request.confirmOverwrite = dialog.OverwritePrompt;
+
     const QPointer<QWidget> active = QApplication::activeWindow();
-    TFileDialogAnswer answer;
-    {
-        plat::ModalScope modal;
-        answer = Host().RunFile(dialog);
-    }
+    const plat::FileDialogAnswer answer = plat::ShowFileDialog(request, active);
     if (active)
         active->activateWindow();
 
-    if (!answer.Confirmed)
+    if (!answer.confirmed)
         return false;
-    LastFileName = answer.FileName;
-    dialog.InitialDir = plat::ExtractFilePath(answer.FileName);
-    dialog.FileName = plat::ExtractFileName(answer.FileName);
-    dialog.FilterIndex = answer.FilterIndex;
+    LastFileName = answer.fileName;
+    dialog.InitialDir = plat::ExtractFilePath(answer.fileName);
+    dialog.FileName = plat::ExtractFileName(answer.fileName);
+    dialog.FilterIndex = answer.filterIndex;
     return true;
 }
 
@@ -151,8 +92,7 @@ bool BrowseForFolder(const QString& title, std::string& path, QPoint centre)
     std::optional<std::string> chosen;
     {
         DisabledWindows disabled;
-        plat::ModalScope modal;
-        chosen = Host().ChooseFolder(title, path, centre);
+        chosen = plat::ShowFolderDialog(title, path, centre);
     }
     if (!chosen)
         return false;

@@ -1,11 +1,11 @@
 #pragma once
 // Window helpers shared by Tilmo's three windows: message boxes, the one
 // routine through which every file dialog runs, the folder chooser, and
-// three small control routines.
+// three small control routines. The dialogs run through plat's file-dialog
+// host, which tests answer (plat::SetFileDialogHost).
 #include <QPoint>
 #include <QString>
 #include <cstdint>
-#include <optional>
 #include <string>
 
 #include "platform/gui/MessageBox.h"
@@ -23,31 +23,6 @@ uint16_t ShowMessageBox(const QString& text, plat::MsgType type, unsigned button
 // An error or warning box with one OK button; returns once it is pressed.
 void ErrorBox(const QString& text);
 void WarningBox(const QString& text);
-
-// The user's answer to a file dialog.
-struct TFileDialogAnswer {
-    bool Confirmed = false;
-    std::string FileName;  // full path of the chosen file
-    int FilterIndex = 1;   // 1-based filter chosen
-};
-
-// Shows the dialogs. The real host uses Qt's own (non-native) dialogs, so
-// that filter indexes behave the same everywhere; tests install their own.
-class FileDialogHost {
-public:
-    virtual ~FileDialogHost() = default;
-    // The dialog arrives prepared: its start folder exists and a save
-    // dialog's overwrite prompt is off.
-    virtual TFileDialogAnswer RunFile(const TFileDialog& dialog) = 0;
-    // A folder chooser centred on centre (screen coordinates), with start
-    // preselected when it is not empty. nullopt on cancel.
-    virtual std::optional<std::string> ChooseFolder(const QString& title, const std::string& start,
-                                                    QPoint centre) = 0;
-};
-
-// Installs a host (tests); null brings back the real dialogs. Returns the
-// previous host.
-FileDialogHost* SetFileDialogHost(FileDialogHost* host);
 
 // Runs a file dialog under the program's rules: a save dialog never asks
 // before overwriting (OverwritePrompt stays cleared); a start folder that

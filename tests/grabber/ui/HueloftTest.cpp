@@ -18,24 +18,27 @@
 #include "grabber/core/Conversions.h"
 #include "grabber/ui/Hueloft.h"
 #include "platform/BmpFile.h"
+#include "platform/gui/FileDialog.h"
 #include "platform/gui/MessageBox.h"
 
 using namespace tinctor;
 
 namespace {
 
-struct AnsweringDialogs : FileDialogHost {
+// Notes which dialog ran and answers with the next path; none left: cancel.
+struct AnsweringDialogs : plat::FileDialogHost {
     std::deque<std::optional<std::string>> answers;
     std::vector<std::string> asked;
-    std::optional<std::string> Run(const TFileDialog& dialog, QWidget*) override
+    plat::FileDialogAnswer RunFile(const plat::FileDialogRequest& request, QWidget*) override
     {
-        asked.push_back(dialog.Name);
+        asked.push_back(request.name);
         if (answers.empty())
-            return std::nullopt;
-        auto a = answers.front();
+            return {};
+        const std::optional<std::string> a = answers.front();
         answers.pop_front();
-        return a;
+        return a ? plat::FileDialogAnswer{true, *a} : plat::FileDialogAnswer{};
     }
+    std::optional<std::string> ChooseFolder(const QString&, const std::string&, QPoint) override { return {}; }
 };
 
 std::string ReadAll(const std::string& path)
@@ -107,7 +110,7 @@ private slots:
     {
         ::unsetenv("ComSpec");
         plat::SetMessageBoxHost(&boxes_);
-        SetFileDialogHost(&dialogs_);
+        plat::SetFileDialogHost(&dialogs_);
         TerminateProgram = [this] { ++terminated_; };
     }
 

@@ -12,6 +12,7 @@
 #include <fstream>
 
 #include "tests/support/RecordingBoxes.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "platform/gui/MessageBox.h"
 #include "tests/support/SavestateBuilders.h"
 #include "viewer/ui/input_window/InputControls.h"
@@ -24,17 +25,6 @@
 using namespace tilmo;
 
 namespace {
-struct FolderAnswer : FileDialogHost {
-    std::optional<std::string> folder;
-    int calls = 0;
-    TFileDialogAnswer RunFile(const TFileDialog&) override { return {}; }
-    std::optional<std::string> ChooseFolder(const QString&, const std::string&, QPoint) override
-    {
-        ++calls;
-        return folder;
-    }
-};
-
 QStringList Captions(const QTreeWidget* list)
 {
     QStringList out;
@@ -54,7 +44,7 @@ class InputWindowTest : public QObject {
     Q_OBJECT
     QTemporaryDir dir_;
     RecordingBoxes boxes_;
-    FolderAnswer folders_;
+    ScriptedDialogs folders_;
     QString states_;  // the folder of the states, with a trailing "/"
 
     void WriteIni(const QString& text)
@@ -121,9 +111,9 @@ private slots:
     void init()
     {
         plat::SetMessageBoxHost(&boxes_);
-        SetFileDialogHost(&folders_);
+        plat::SetFileDialogHost(&folders_);
         boxes_.texts.clear();
-        folders_ = FolderAnswer{};
+        folders_ = ScriptedDialogs();
     }
 
     void cleanup()
@@ -131,7 +121,7 @@ private slots:
         DestroyWindows();
         FinalizeUnits();
         plat::SetMessageBoxHost(nullptr);
-        SetFileDialogHost(nullptr);
+        plat::SetFileDialogHost(nullptr);
     }
 
     void firstShowingListsTheSavedFolderAndSelectsTheSavedRows()
@@ -241,13 +231,13 @@ private slots:
         // Enter in the path field runs the folder chooser; the choice is listed and selected.
         folders_.folder = (states_ + "sub").toStdString();
         Key(Form_Input->Edit_Path, Qt::Key_Return);
-        QCOMPARE(folders_.calls, 1);
+        QCOMPARE(folders_.folderCalls, 1);
         QCOMPARE(Form_Input->Edit_Path->text(), states_ + "sub/");
         QCOMPARE(Form_Input->CurPath, states_ + "sub/");
         QCOMPARE(Form_Input->Edit_Path->selectedText(), states_ + "sub/");
         folders_.folder.reset();
         Form_Input->Btn_BrowsePath->click();
-        QCOMPARE(folders_.calls, 2);
+        QCOMPARE(folders_.folderCalls, 2);
         QCOMPARE(Form_Input->CurPath, states_ + "sub/");
     }
 

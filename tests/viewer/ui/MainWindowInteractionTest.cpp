@@ -17,7 +17,9 @@
 #include <memory>
 
 #include "platform/Stream.h"
+#include "platform/gui/FileDialog.h"
 #include "platform/gui/MessageBox.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "tools/SampleVram.h"
 #include "viewer/ui/StatusBar.h"
 #include "viewer/ui/TImage.h"
@@ -40,20 +42,6 @@ struct Boxes : plat::MessageBoxHost {
         if (whileOpen)
             whileOpen();
         return plat::mrOk;
-    }
-};
-
-// Answers every file dialog with a cancel and notes which dialog it was.
-struct Dialogs : FileDialogHost {
-    QStringList names;
-    TFileDialogAnswer RunFile(const TFileDialog& d) override
-    {
-        names << QString::fromStdString(d.Name);
-        return {};
-    }
-    std::optional<std::string> ChooseFolder(const QString&, const std::string&, QPoint) override
-    {
-        return std::nullopt;
     }
 };
 
@@ -95,7 +83,7 @@ class InteractionWindowTest : public QObject {
     Q_OBJECT
     std::unique_ptr<QTemporaryDir> dir_;
     Boxes boxes_;
-    Dialogs dialogs_;
+    ScriptedDialogs dialogs_;
     QString file_;
 
     TForm_Main* M() { return Form_Main; }
@@ -138,9 +126,9 @@ private slots:
         QVERIFY(dir_->isValid());
         boxes_.texts.clear();
         boxes_.whileOpen = nullptr;
-        dialogs_.names.clear();
+        dialogs_ = ScriptedDialogs();
         plat::SetMessageBoxHost(&boxes_);
-        SetFileDialogHost(&dialogs_);
+        plat::SetFileDialogHost(&dialogs_);
         Start();
     }
 
@@ -149,7 +137,7 @@ private slots:
         DestroyWindows();
         FinalizeUnits();
         plat::SetMessageBoxHost(nullptr);
-        SetFileDialogHost(nullptr);
+        plat::SetFileDialogHost(nullptr);
     }
 
     // --- tool bar
@@ -260,7 +248,7 @@ private slots:
 
         M()->Btn_SaveInput->click();
         M()->Btn_SaveOutput->click();
-        QCOMPARE(dialogs_.names, (QStringList{"DialogSave_Input", "DialogSave_Output"}));
+        QCOMPARE(dialogs_.Names(), (QStringList{"DialogSave_Input", "DialogSave_Output"}));
     }
 
     // --- keys
@@ -429,8 +417,8 @@ private slots:
         int64_t size = kFileSize;
         for (QWidget* w : windows) {
             Key(w, Qt::Key_F2);
-            QCOMPARE(dialogs_.names.size(), ++saves);
-            QCOMPARE(dialogs_.names.back(), QStringLiteral("DialogSave_Output"));
+            QCOMPARE(dialogs_.Names().size(), ++saves);
+            QCOMPARE(dialogs_.Names().back(), QStringLiteral("DialogSave_Output"));
             // F5 reloads the file as it is now.
             size += 2048;
             WriteFile(file_, std::vector<uint8_t>(static_cast<size_t>(size), 1));
@@ -476,7 +464,7 @@ private slots:
         ErrorBox(QStringLiteral("open"));
         QVERIFY(!wasChecked);
         QCOMPARE(sizeWhileOpen, kFileSize);
-        QVERIFY(dialogs_.names.isEmpty());
+        QVERIFY(dialogs_.Names().isEmpty());
         QVERIFY(M()->isVisible());
         // Alt with a hot key is a system key, no hot key.
         boxes_.whileOpen = nullptr;
@@ -739,7 +727,7 @@ private slots:
         Key(M()->Btn_Output, Qt::Key_F2);  // opens the save dialog
         QVERIFY(!M()->DragImage());
         QVERIFY(!QGuiApplication::overrideCursor());
-        QCOMPARE(dialogs_.names, QStringList{"DialogSave_Output"});
+        QCOMPARE(dialogs_.Names(), QStringList{"DialogSave_Output"});
         QTest::mouseRelease(out, Qt::LeftButton, {}, QPoint(300, 100));
     }
 

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "tests/support/RecordingBoxes.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "platform/gui/MessageBox.h"
 #include "viewer/core/ColorTables.h"
 #include "viewer/core/PaletteExport.h"
@@ -20,20 +21,6 @@
 using namespace tilmo;
 
 namespace {
-struct ScriptedDialogs : FileDialogHost {
-    TFileDialogAnswer answer;
-    int calls = 0;
-    TFileDialogAnswer RunFile(const TFileDialog&) override
-    {
-        ++calls;
-        return answer;
-    }
-    std::optional<std::string> ChooseFolder(const QString&, const std::string&, QPoint) override
-    {
-        return std::nullopt;
-    }
-};
-
 std::string ReadAll(const QString& path)
 {
     std::ifstream in(path.toStdString(), std::ios::binary);
@@ -73,7 +60,7 @@ class PaletteWindowTest : public QObject {
 
     void Answer(const QString& path, int filterIndex, bool confirmed = true)
     {
-        dialogs_.answer = TFileDialogAnswer{confirmed, path.toStdString(), filterIndex};
+        dialogs_.answer = plat::FileDialogAnswer{confirmed, path.toStdString(), filterIndex};
     }
 
     void ClickPicture() { QTest::mouseClick(Form_Palette->Image_Palette, Qt::LeftButton); }
@@ -84,7 +71,7 @@ private slots:
         QVERIFY(dir_.isValid());
         QFile::remove(Path("Tilmo.ini"));
         plat::SetMessageBoxHost(&boxes_);
-        SetFileDialogHost(&dialogs_);
+        plat::SetFileDialogHost(&dialogs_);
         boxes_.texts.clear();
         dialogs_ = ScriptedDialogs();
     }
@@ -93,7 +80,7 @@ private slots:
     {
         DestroyWindows();
         FinalizeUnits();
-        SetFileDialogHost(nullptr);
+        plat::SetFileDialogHost(nullptr);
         plat::SetMessageBoxHost(nullptr);
     }
 
@@ -120,7 +107,7 @@ private slots:
         std::ofstream(target.toStdString(), std::ios::binary) << "an older file, replaced without a question";
         Answer(target, filter);
         ClickPicture();
-        QCOMPARE(dialogs_.calls, 1);
+        QCOMPARE(dialogs_.files.size(), size_t(1));
         QVERIFY2(boxes_.texts.isEmpty(), qPrintable(boxes_.texts.join('\n')));
         const std::string bytes = ReadAll(target);
         QCOMPARE(bytes.size(), size_t(size));
@@ -135,7 +122,7 @@ private slots:
         LastFileName = "before";
         Answer(Path("x.pal"), 1, false);
         ClickPicture();
-        QCOMPARE(dialogs_.calls, 1);
+        QCOMPARE(dialogs_.files.size(), size_t(1));
         QVERIFY(!QFile::exists(Path("x.pal")));
         QCOMPARE(LastFileName, std::string("before"));
         QVERIFY(boxes_.texts.isEmpty());

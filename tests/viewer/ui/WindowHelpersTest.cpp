@@ -14,8 +14,11 @@
 #include <functional>
 #include <optional>
 
+#include "platform/FileFilter.h"
 #include "platform/Paths.h"
+#include "platform/gui/FileDialog.h"
 #include "platform/gui/MessageBox.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "viewer/ui/StatusBar.h"
 #include "viewer/ui/WindowHelpers.h"
 #include "viewer/core/UShared.h"
@@ -23,40 +26,6 @@
 using namespace tilmo;
 
 namespace {
-
-// Records what the dialogs were given and answers as told.
-class ScriptedDialogs : public FileDialogHost {
-public:
-    TFileDialogAnswer RunFile(const TFileDialog& d) override
-    {
-        ++calls;
-        seen = d;
-        modalWhileOpen = plat::ModalDialogOpen();
-        if (during)
-            during();
-        return answer;
-    }
-    std::optional<std::string> ChooseFolder(const QString& title, const std::string& s, QPoint c) override
-    {
-        ++calls;
-        folderTitle = title;
-        start = s;
-        centre = c;
-        modalWhileOpen = plat::ModalDialogOpen();
-        if (during)
-            during();
-        return folder;
-    }
-    int calls = 0;
-    TFileDialog seen;
-    bool modalWhileOpen = false;
-    std::function<void()> during;
-    TFileDialogAnswer answer;
-    QString folderTitle;
-    std::string start;
-    QPoint centre;
-    std::optional<std::string> folder;
-};
 
 class RecordingBoxes : public plat::MessageBoxHost {
 public:
@@ -80,7 +49,7 @@ class SharedGuiTest : public QObject {
     Q_OBJECT
 private:
     ScriptedDialogs host_;
-    FileDialogHost* old_ = nullptr;
+    plat::FileDialogHost* old_ = nullptr;
 
     TFileDialog SaveDialog(const std::string& dir)
     {
@@ -98,10 +67,10 @@ private slots:
     void init()
     {
         host_ = ScriptedDialogs();
-        old_ = SetFileDialogHost(&host_);
+        old_ = plat::SetFileDialogHost(&host_);
         LastFileName = "/previous/choice.bmp";
     }
-    void cleanup() { SetFileDialogHost(old_); }
+    void cleanup() { plat::SetFileDialogHost(old_); }
 
     void saveDialogWithoutItsFolderOpensInHome()
     {
@@ -111,8 +80,8 @@ private slots:
             TFileDialog d = SaveDialog(dir);
             host_.answer = {};
             QVERIFY(!RunFileDialog(d));
-            QCOMPARE(host_.seen.InitialDir, plat::HomeFolder());
-            QVERIFY(!host_.seen.OverwritePrompt);  // never asks before overwriting
+            QCOMPARE(host_.files.back().folder, plat::HomeFolder());
+            QVERIFY(!host_.files.back().confirmOverwrite);  // never asks before overwriting
             QVERIFY(!d.OverwritePrompt);
             QVERIFY(host_.modalWhileOpen);
         }
@@ -126,8 +95,8 @@ private slots:
         TFileDialog d = SaveDialog(dir);
         host_.answer = {true, S(tmp.path()) + "/pal/a.pal", 3};
         QVERIFY(RunFileDialog(d));
-        QCOMPARE(host_.seen.InitialDir, dir);  // an existing folder is kept
-        QCOMPARE(host_.seen.FileName, std::string("old.png"));
+        QCOMPARE(host_.files.back().folder, dir);  // an existing folder is kept
+        QCOMPARE(host_.files.back().fileName, std::string("old.png"));
         QCOMPARE(LastFileName, S(tmp.path()) + "/pal/a.pal");
         QCOMPARE(d.InitialDir, S(tmp.path()) + "/pal/");
         QCOMPARE(d.FileName, std::string("a.pal"));
@@ -152,7 +121,7 @@ private slots:
         TFileDialog d = SaveDialog(plat::HomeFolder());
         d.Kind = TFileDialog::Open;
         RunFileDialog(d);
-        QVERIFY(host_.seen.OverwritePrompt);
+        QVERIFY(host_.files.back().confirmOverwrite);
         QVERIFY(d.OverwritePrompt);
     }
 
@@ -176,7 +145,7 @@ private slots:
     // back as its 1-based index, and an existing file is taken without a question.
     void realSaveDialogReportsTheChosenFilter()
     {
-        SetFileDialogHost(nullptr);
+        plat::SetFileDialogHost(nullptr);
         QTemporaryDir tmp;
         const std::string existing = S(tmp.path()) + "/a.pal";
         QFile(QString::fromStdString(existing)).open(QIODevice::WriteOnly);
@@ -206,7 +175,7 @@ private slots:
         const bool confirmed = RunFileDialog(d);
         QVERIFY(!asked);
         QVERIFY(confirmed);
-        QCOMPARE(NameFilterIndex(VclFilterToNameFilters(QString::fromStdString(d.Filter)), preselected), 2);
+        QCOMPARE(plat::NameFilterIndex(plat::FilterToNameFilters(QString::fromStdString(d.Filter)), preselected), 2);
         QCOMPARE(d.FilterIndex, 3);
         QCOMPARE(LastFileName, existing);
         QCOMPARE(d.FileName, std::string("a.pal"));
@@ -222,8 +191,8 @@ private slots:
         host_.folder = S(tmp.path()) + "/chosen";
         std::string path = S(tmp.path());
         QVERIFY(BrowseForFolder(QString(), path, QPoint(300, 200)));
-        QCOMPARE(host_.start, S(tmp.path()));
-        QCOMPARE(host_.centre, QPoint(300, 200));
+        QCOMPARE(host_.folderStart, S(tmp.path()));
+        QCOMPARE(host_.folderCentre, QPoint(300, 200));
         QVERIFY(host_.modalWhileOpen);
         QVERIFY(disabledWhileOpen);
         QVERIFY(window.isEnabled());
@@ -235,7 +204,7 @@ private slots:
         host_.folder.reset();
         std::string path = "/no/such/folder/tilmo";
         QVERIFY(!BrowseForFolder(QStringLiteral("title"), path, QPoint()));
-        QCOMPARE(host_.start, std::string());
+        QCOMPARE(host_.folderStart, std::string());
         QCOMPARE(host_.folderTitle, QStringLiteral("title"));
         QCOMPARE(path, std::string());  // emptied before the chooser opened
     }

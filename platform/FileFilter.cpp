@@ -1,8 +1,8 @@
-#include "viewer/core/FileDialog.h"
+#include "platform/FileFilter.h"
 
-namespace tilmo {
+namespace plat {
 
-QStringList VclFilterToNameFilters(const QString& filter)
+QStringList FilterToNameFilters(const QString& filter)
 {
     QStringList result;
     const QStringList parts = filter.split(QLatin1Char('|'));
@@ -23,7 +23,7 @@ QStringList VclFilterToNameFilters(const QString& filter)
 
 QString NameFilterDescription(const QString& nameFilter)
 {
-    // Our filters always end in " (patterns)"; descriptions may hold
+    // The filters made above always end in " (patterns)"; descriptions may hold
     // parentheses of their own ("RAW (5-bit values, 512 bytes)").
     const qsizetype open = nameFilter.lastIndexOf(QStringLiteral(" ("));
     if (open < 0 || !nameFilter.endsWith(QLatin1Char(')')))
@@ -42,4 +42,4 @@ int NameFilterIndex(const QStringList& filters, const QString& selected)
     return 0;
 }
 
-}  // namespace tilmo
+}  // namespace plat
