@@ -5,7 +5,8 @@
 namespace tinctor {
 
 namespace {
-// Two's complement wrap, as the old 32-bit arithmetic had it.
+// A sum past the signed 32-bit range wraps around (two's complement), as the
+// fields' own arithmetic does.
 int32_t Wrap(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v))); }
 }  // namespace
 

@@ -11,12 +11,9 @@
 #include <climits>
 #include <unistd.h>
 
-#include "grabber/core/Conversions.h"
-#include "platform/AtomicFile.h"
-#include "platform/BmpFile.h"
+#include "grabber/core/BatchRunner.h"
 #include "platform/Error.h"
 #include "platform/Profile.h"
-#include "platform/Stream.h"
 #include "platform/gui/Guard.h"
 #include "platform/gui/MessageBox.h"
 
@@ -81,33 +78,9 @@ void ShowError() { plat::MessageDlg(QStringLiteral("Error occured!"), plat::MsgT
 
 void RunBatch(const std::string& batchFile, const std::string& argument, bool wait)
 {
-    plat::TProcess process;
-    if (!process.Start(ComSpecPath, {ComSpecPath, ResFolder + batchFile, argument})) {
-        ReportStartFailure(process);
-        return;
-    }
-    if (wait)
-        process.WaitForExit();
-    process.Release();
-}
-
-bool MakeSkippedCopy(const std::string& raw, const std::string& copy, int64_t width, int64_t skipRows)
-{
-    constexpr int64_t kMaxCopy = 0x100000;
-    auto in = plat::TFileStream::OpenRead(raw);
-    if (!in || width < 0 || skipRows < 0 || width > INT32_MAX || skipRows > INT32_MAX)
-        return false;
-    // Below 2^31 each, so width x skipRows x 2 stays below 2^63.
-    const int64_t start = width * skipRows * 2;
-    const int64_t size = in->Size();
-    if (start >= size)
-        return false;
-    const int64_t count = std::min(size - start, kMaxCopy);
-    std::string bytes(static_cast<size_t>(count), '\0');
-    if (in->Seek(start, plat::SeekOrigin::Begin) != start || !in->ReadExact(bytes.data(), count))
-        return false;
-    in.reset();
-    return plat::WriteFileAtomic(copy, bytes);
+    std::string error;
+    if (!RunBatchFile(ComSpecPath, ResFolder, batchFile, argument, wait, &error))
+        plat::MessageDlg(QString::fromStdString(error), plat::MsgType::Error, plat::mbOK);
 }
 
 // --- controls ---------------------------------------------------------------
@@ -382,18 +355,11 @@ void TForm1::FormCreate()
     Planes = TPlanes{};
     ViewerProcess.Release();
     try {
-        LoadPicture24(g_args[0], Planes.ColorPlane);
-        LoadPicture24(g_args[1], Planes.MaskPlane);
+        LoadPlanes(Planes, g_args[0], g_args[1]);
     } catch (const std::exception&) {
         ShowMessage(QStringLiteral("Files not found!"));
         TerminateProgram();
         return;
-    }
-    plat::TBitmap& plane = Planes.ColorPlane;
-    for (int y = 0; y < plane.Height(); ++y) {
-        uint8_t* row = plane.ScanLine(y);
-        for (int i = 0; i < plane.Width() * 3; ++i)
-            row[i] = FIVE_TO_EIGHT[std::min<uint8_t>(row[i], 31)];
     }
     AutoView = true;
 }
@@ -493,18 +459,7 @@ void TForm1::but_totilmoClick()
 void TForm1::WritePlaneFiles()
 {
     try {
-        const plat::TBitmap& plane = Planes.ColorPlane;
-        plat::TBitmap& work = Planes.Work;
-        work.SetPixelFormat(plat::PixelFormat::pf24bit);
-        work.SetSize(plane.Width(), plane.Height());
-        for (int y = 0; y < plane.Height(); ++y) {
-            const uint8_t* from = plane.ScanLine(y);
-            uint8_t* to = work.ScanLine(y);
-            for (int i = 0; i < plane.Width() * 3; ++i)
-                to[i] = EIGHT_TO_FIVE[from[i]];
-        }
-        plat::SaveBmpFile(work, ResFolder + kColorPlaneFile);
-        plat::SaveBmpFile(Planes.MaskPlane, ResFolder + kMaskPlaneFile);
+        tinctor::WritePlaneFiles(Planes, ResFolder);
     } catch (const std::exception&) {
         ShowError();
     }

@@ -1,7 +1,8 @@
 #pragma once
 // Tinctor's window and the state of its unit: the command line, the
-// resource folder, the batch runner, the number fields with the exchange
-// with Tilmo, Save and View, and the picture and palette buttons.
+// resource folder, the batch runner's error box, the number fields with the
+// exchange with Tilmo, Save and View, and the picture and palette buttons.
+// The work of each button lives in grabber/core.
 #include <QWidget>
 #include <functional>
 #include <string>
@@ -10,6 +11,7 @@
 #include "grabber/core/Coordinates.h"
 #include "grabber/ui/FileDialogs.h"
 #include "grabber/core/Handlers.h"
+#include "grabber/core/PlaneFiles.h"
 #include "grabber/core/Planes.h"
 #include "platform/Process.h"
 
@@ -26,7 +28,6 @@ namespace tinctor {
 // An up-down bound to an edit: steps the edit's number by 1 within
 // [Min, Max] and writes it in decimal; typed text is not limited.
 class TUpDown : public QWidget {
-    Q_OBJECT
 public:
     TUpDown(QWidget* parent, QLineEdit* associate, int min, int max);
     void Step(int delta);
@@ -135,17 +136,8 @@ extern std::function<void()> TerminateProgram;
 void ShowError();
 void RunBatch(const std::string& batchFile, const std::string& argument, bool wait);
 
-// Names of the working files in the resource folder.
-inline constexpr const char* kColorPlaneFile = "file.any.tilmo.bmp.new.bmp";
-inline constexpr const char* kMaskPlaneFile = "file.any.tilmo.bmp.new.bmp.dib";
-inline constexpr const char* kRawVramFile = "file.any.tilmo.bmp.new.bmp.tilmo";
-inline constexpr const char* kSkippedCopyFile = "file.any.tilmo.bmp.new.bmp.tilmo~";
+// Tilmo and its settings file in the resource folder.
 inline constexpr const char* kTilmoProgram = "Tilmo";
 inline constexpr const char* kSettingsFile = "Tilmo.ini";
-
-// View's skipped copy: from byte width x skipRows x 2 of raw on, at most
-// 1,048,576 bytes, written to copy. False (nothing to hand over) when the
-// start lies at or past the end or a file fails.
-bool MakeSkippedCopy(const std::string& raw, const std::string& copy, int64_t width, int64_t skipRows);
 
 }  // namespace tinctor

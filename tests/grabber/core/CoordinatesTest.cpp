@@ -53,7 +53,7 @@ TEST(EditSyncTest, ReadsRewritesAndStopsAtTheFirstBadField)
     TFieldTexts t = Texts({"1", "2", "3", "4", "6", "7", "8"});
     const TFieldValues v = SyncFields(t, 0, false);
     EXPECT_EQ(v, (TFieldValues{1, 2, 3, 4, 6, 7, 8}));
-    // The widest odd width wraps like the old 32-bit arithmetic instead of failing.
+    // The widest odd width wraps around to the most negative one instead of failing.
     t = Texts({"0", "0", "0", "0", "2147483647", "1", "0"});
     EXPECT_EQ(SyncFields(t, 0, false).ImgW, INT32_MIN);
 }
