@@ -10,9 +10,6 @@
 
 namespace tinctor {
 
-// The whole file; throws plat::Error when it cannot be opened or is larger
-// than a BMP file the reader would take.
-std::vector<uint8_t> ReadWholeFile(const std::string& fileName);
 // Replaces the file through a temporary file; throws plat::Error.
 void WriteWholeFile(const std::string& fileName, const std::vector<uint8_t>& bytes);
 // Deletes a file; a file that cannot be deleted stays without a word.

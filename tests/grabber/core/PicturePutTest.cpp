@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/grabber/core/CoreSupport.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/Unprivileged.h"
 #include "grabber/core/PixelFormats.h"
 #include "platform/Error.h"
 
@@ -268,7 +270,6 @@ TEST(IndexedPut, PaletteModeChangesOnlyThePaletteRowAndDropsEntriesPastThePlane)
 {
     ScratchDir dir;
     plat::SaveBmpFile(Picture8(2, 1, [](int, int) { return 0; }), dir.File("p.bmp"));
-    WriteBytes(dir.File("p.bmp.tmp"), {9, 9});
     TPlanes p = MakePlanes(1024, 2, [](int x, int) { return static_cast<uint16_t>(x); });
     const TPlanes before = p;
     ASSERT_TRUE(ImgPut8(p, TImageMode::Palette8, TCoords{.PalX = 1000, .PalY = 1}, Choose(dir.File("p.bmp"))));
@@ -283,20 +284,62 @@ TEST(IndexedPut, PaletteModeChangesOnlyThePaletteRowAndDropsEntriesPastThePlane)
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"p.bmp"});
 }
 
-TEST(IndexedPut, TheImportPathFromTheCallbackIsLoadedAndNamesTheTemporaryFile)
+TEST(IndexedPut, AnImportInAFolderThatCannotBeWrittenIsPut)
 {
-    // "Fix before put": the window hands back the paint program's file.
+    // Run as an unprivileged user, for whom the folder is read-only.
+    testsupport::TempDir dir("tinctor-put");
+    dir.OpenToEveryone();
+    const std::string folder = dir.File("ro");
+    std::filesystem::create_directory(folder);
+    plat::SaveBmpFile(Picture8(4, 1, [](int x, int) { return static_cast<uint8_t>(x + 5); }), folder + "/p.bmp");
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+                                             std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
+    const std::string failure = testsupport::RunUnprivileged([&]() -> std::string {
+        for (int k : {2, 4})
+            for (TImageMode mode : {TImageMode::Image8, TImageMode::Palette8, TImageMode::Full8}) {
+                TPlanes p = MakePlanes(2, 1, [](int, int) { return 0; });
+                if (!Put(p, k, mode, TCoords{.PalY = 5}, Choose(folder + "/p.bmp")))
+                    return "cancelled";
+                if (mode != TImageMode::Palette8 && WordAt(p, 0, 0) != (k == 2 ? 0x0605 : 0x8765))
+                    return "wrong word " + std::to_string(WordAt(p, 0, 0));
+            }
+        return {};
+    });
+    EXPECT_EQ(failure, "");
+}
+
+// Every cut and put leaves a user's file named like the target or the
+// import with ".tmp" added as it was, and makes no other file.
+TEST(Handlers, AFileNamedLikeTheirWorkWithTmpAddedIsLeftAlone)
+{
+    using Fn = std::function<bool(TPlanes&, const TChooseFile&)>;
+    const TImageMode modes[] = {TImageMode::Grayscale, TImageMode::Image8, TImageMode::Palette8, TImageMode::Full8};
+    std::vector<Fn> handlers = {
+        [](TPlanes& p, const TChooseFile& f) { return PalGet8(p, kRect, f); },
+        [](TPlanes& p, const TChooseFile& f) { return PalGet4(p, kRect, f); },
+        [](TPlanes& p, const TChooseFile& f) { return PalPut8(p, kRect, f); },
+        [](TPlanes& p, const TChooseFile& f) { return PalPut4(p, kRect, f); },
+        [](TPlanes& p, const TChooseFile& f) { return ImgGet15(p, kRect, f); },
+        [](TPlanes& p, const TChooseFile& f) { return ImgPut15(p, kRect, f); },
+        [](TPlanes& p, const TChooseFile& f) { return ImgGet24(p, kRect, f); },
+        [](TPlanes& p, const TChooseFile& f) { return ImgPut24(p, kRect, f); },
+    };
+    for (TImageMode mode : modes) {
+        handlers.push_back([mode](TPlanes& p, const TChooseFile& f) { return ImgGet8(p, mode, kRect, f); });
+        handlers.push_back([mode](TPlanes& p, const TChooseFile& f) { return ImgGet4(p, mode, kRect, f); });
+        handlers.push_back([mode](TPlanes& p, const TChooseFile& f) { return ImgPut8(p, mode, kRect, f); });
+        handlers.push_back([mode](TPlanes& p, const TChooseFile& f) { return ImgPut4(p, mode, kRect, f); });
+    }
     ScratchDir dir;
-    plat::SaveBmpFile(Picture8(2, 1, [](int x, int) { return static_cast<uint8_t>(x + 5); }), dir.File("file.mspaint.bmp"));
-    std::filesystem::create_directory(dir.File("file.mspaint.bmp.tmp"));
-    TPlanes p = MakePlanes(2, 1, [](int, int) { return 0; });
-    EXPECT_THROW(ImgPut8(p, TImageMode::Image8, TCoords{}, Choose(dir.File("file.mspaint.bmp"))), plat::Error);
-    EXPECT_EQ(WordAt(p, 0, 0), 0);  // planes untouched by the failure
-    EXPECT_EQ(p.Work.Format(), plat::PixelFormat::pf24bit);
-    std::filesystem::remove(dir.File("file.mspaint.bmp.tmp"));
-    ASSERT_TRUE(ImgPut8(p, TImageMode::Image8, TCoords{}, Choose(dir.File("file.mspaint.bmp"))));
-    EXPECT_EQ(p.ImportPath, dir.File("file.mspaint.bmp"));
-    EXPECT_EQ(WordAt(p, 0, 0), 0x0605);
+    const std::vector<uint8_t> user = {'u', 's', 'e', 'r'};
+    WriteBytes(dir.File("sky.bmp.tmp"), user);
+    for (size_t i = 0; i < handlers.size(); ++i) {
+        plat::SaveBmpFile(Picture8(5, 2, [](int x, int y) { return static_cast<uint8_t>(x + 7 * y); }), dir.File("sky.bmp"));
+        TPlanes p = SourcePlanes();
+        ASSERT_TRUE(handlers[i](p, Choose(dir.File("sky.bmp")))) << i;
+        EXPECT_EQ(ReadBytes(dir.File("sky.bmp.tmp")), user) << i;
+        EXPECT_EQ(dir.Names(), (std::vector<std::string>{"sky.bmp", "sky.bmp.tmp"})) << i;
+    }
 }
 
 // Files that are no readable BMP, for every put: an error, no plane change.
