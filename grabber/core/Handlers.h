@@ -73,6 +73,9 @@ bool ImgGet15(TPlanes& planes, const TCoords& c, const TChooseFile& chooseTarget
 bool ImgPut15(TPlanes& planes, const TCoords& c, const TChooseFile& chooseImport);
 // img_get24Click / img_put24Click: three words (six bytes) are two 24-bit
 // pixels; both planes take part.
+// A put whose picture gives no word (narrower than two pixels at 24 bits,
+// than two or four in the 8- and 4-bit modes that put only words) throws
+// and changes no plane.
 bool ImgGet24(TPlanes& planes, const TCoords& c, const TChooseFile& chooseTarget);
 bool ImgPut24(TPlanes& planes, const TCoords& c, const TChooseFile& chooseImport);
 

@@ -55,8 +55,11 @@ bool ImgPut(TPlanes& planes, int k, TImageMode mode, const TCoords& c, const TCh
         if (mode != TImageMode::Grayscale)
             LoadIndices(planes, k, entries);
         const plat::TBitmap& work = planes.Work;
+        const int words = work.Width() / k;
+        // A put that would change nothing is no success.
+        if (words == 0 && (mode == TImageMode::Grayscale || mode == TImageMode::Image8))
+            throw plat::Error(kTooNarrow);
         if (mode != TImageMode::Palette8) {
-            const int words = work.Width() / k;
             for (int y = 0; y < work.Height(); ++y)
                 for (int x = 0; x < words; ++x) {
                     std::array<uint8_t, 4> v{};

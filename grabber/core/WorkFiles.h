@@ -12,6 +12,9 @@ namespace tinctor {
 
 // Replaces the file through a temporary file; throws plat::Error.
 void WriteWholeFile(const std::string& fileName, const std::vector<uint8_t>& bytes);
+// The failure of a put whose picture is too narrow to make one word.
+inline constexpr const char* kTooNarrow = "The picture is too narrow for one word.";
+
 // Deletes a file; a file that cannot be deleted stays without a word.
 void RemoveFileQuietly(const std::string& fileName);
 

@@ -381,6 +381,32 @@ TEST(Puts, BadFilesFailAndChangeNothing)
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"bad.bmp"});
 }
 
+// A picture too narrow for one word would change nothing: a failure.
+TEST(Puts, APictureTooNarrowForOneWordFails)
+{
+    using PutFn = std::function<bool(TPlanes&, const TChooseFile&)>;
+    const struct { int width; PutFn put; } cases[] = {
+        {1, [](TPlanes& p, const TChooseFile& f) { return ImgPut24(p, TCoords{}, f); }},
+        {1, [](TPlanes& p, const TChooseFile& f) { return ImgPut8(p, TImageMode::Grayscale, TCoords{}, f); }},
+        {3, [](TPlanes& p, const TChooseFile& f) { return ImgPut4(p, TImageMode::Grayscale, TCoords{}, f); }},
+        {2, [](TPlanes& p, const TChooseFile& f) { return ImgPut4(p, TImageMode::Image8, TCoords{}, f); }},
+    };
+    ScratchDir dir;
+    for (const auto& c : cases) {
+        plat::SaveBmpFile(Picture24(c.width, 2, [](int, int) { return RGB(9, 9, 9); }), dir.File("n.bmp"));
+        TPlanes p = MakePlanes(4, 2, [](int, int) { return 0x5555; });
+        const TPlanes before = p;
+        EXPECT_THROW(c.put(p, Choose(dir.File("n.bmp"))), plat::Error) << c.width;
+        EXPECT_TRUE(SamePixels(p.ColorPlane, before.ColorPlane)) << c.width;
+        EXPECT_TRUE(SamePixels(p.MaskPlane, before.MaskPlane)) << c.width;
+    }
+    // One word's worth is put.
+    plat::SaveBmpFile(Picture24(2, 1, [](int x, int) { return x ? RGB(127, 1, 0) : RGB(35, 129, 255); }), dir.File("n.bmp"));
+    TPlanes p = MakePlanes(4, 2, [](int, int) { return 0x5555; });
+    ASSERT_TRUE(ImgPut24(p, TCoords{}, Choose(dir.File("n.bmp"))));
+    EXPECT_EQ(WordAt(p, 0, 0), 0x8123);
+}
+
 TEST(Puts, EveryPrefixOfAValidFileLoadsOrFailsCleanly)
 {
     ScratchDir dir;
