@@ -111,19 +111,16 @@ TEST(IndexedCut, EveryModeWritesTheRecordedFile)
 {
     const TImageMode modes[] = {TImageMode::Grayscale, TImageMode::Image8, TImageMode::Palette8, TImageMode::Full8};
     const std::vector<std::vector<uint8_t>> golden = ReadRecords(std::string(TINCTOR_GOLDEN_DIR) + "/cuts.bin");
-    std::vector<std::vector<uint8_t>> results;
+    ASSERT_EQ(golden.size(), 8u);
+    size_t i = 0;
     const TCoords c{.PalX = 2, .PalY = 0, .ImgX = 3, .ImgY = 1, .ImgW = 6, .ImgH = 3};
     ScratchDir dir;
     for (int k : {2, 4})
         for (TImageMode mode : modes) {
             TPlanes p = MakePlanes(16, 4, [](int x, int y) { return static_cast<uint16_t>(0x2F1B * (x + 3) + 0x1C3 * y + (x * y << 9)); });
             ASSERT_TRUE(k == 2 ? ImgGet8(p, mode, c, Choose(dir.File("cut.bmp"))) : ImgGet4(p, mode, c, Choose(dir.File("cut.bmp"))));
-            results.push_back(ReadBytes(dir.File("cut.bmp")));
-            const size_t i = results.size() - 1;
-            if (i < golden.size())
-                EXPECT_EQ(results[i], golden[i]) << "k " << k << ", mode " << static_cast<int>(mode);
+            EXPECT_EQ(ReadBytes(dir.File("cut.bmp")), golden[i++]) << "k " << k << ", mode " << static_cast<int>(mode);
         }
-    EXPECT_EQ(golden.size(), results.size());
 }
 
 TEST(IndexedCut, FourBitFullModeHasSixteenEntriesAndSmallIndices)

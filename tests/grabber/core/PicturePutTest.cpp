@@ -171,7 +171,8 @@ TEST(IndexedPut, EveryImportDepthGivesTheRecordedResult)
     const int depths[] = {1, 4, 8, 16, 24, 32};
     const TImageMode modes[] = {TImageMode::Grayscale, TImageMode::Image8, TImageMode::Palette8, TImageMode::Full8};
     const std::vector<std::vector<uint8_t>> golden = ReadRecords(std::string(TINCTOR_GOLDEN_DIR) + "/puts.bin");
-    std::vector<std::vector<uint8_t>> results;
+    ASSERT_EQ(golden.size(), std::size(depths) * 2 * std::size(modes));
+    size_t i = 0;
     ScratchDir dir;
     for (int bits : depths) {
         WriteBytes(dir.File("in.bmp"), ImportFile(bits));
@@ -179,13 +180,9 @@ TEST(IndexedPut, EveryImportDepthGivesTheRecordedResult)
             for (TImageMode mode : modes) {
                 TPlanes p = SourcePlanes();
                 ASSERT_TRUE(Put(p, k, mode, TCoords{.PalX = 1, .PalY = 3, .ImgX = 2, .ImgY = 0}, Choose(dir.File("in.bmp"))));
-                results.push_back(PutResult(p));
-                const size_t i = results.size() - 1;
-                if (i < golden.size())
-                    EXPECT_EQ(results[i], golden[i]) << bits << " bits, k " << k << ", mode " << static_cast<int>(mode);
+                EXPECT_EQ(PutResult(p), golden[i++]) << bits << " bits, k " << k << ", mode " << static_cast<int>(mode);
             }
     }
-    EXPECT_EQ(golden.size(), results.size());
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"in.bmp"});
 }
 
