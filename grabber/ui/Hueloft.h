@@ -105,8 +105,11 @@ private:
     TCoords Coords() const;
     std::optional<std::string> ChooseTarget();
     std::optional<std::string> ChooseImport();
-    void LoadSourceFile();
-    void WritePlaneFiles();
+    // Lets the user choose a source binary and starts a new Tinctor on it;
+    // true once it runs. A failed start is shown as "Error occured!".
+    bool LoadSourceFile();
+    // The plane files; false after the error box when a write failed.
+    bool WritePlaneFiles();
     // The picture and palette frame: edit sync, then the core step (which
     // runs the dialog), any failure shown as "Error occured!".
     void RunHandler(const std::function<void()>& step);
@@ -124,7 +127,8 @@ extern plat::TProcess ViewerProcess;
 extern int32_t PalX, PalY, ImgX, ImgY, ImgW, ImgH, SkipRows;
 
 // Start-up inputs, set by the entry before the window is made: the
-// arguments after the executable, and the executable's full path.
+// arguments after the executable, and the executable's full path, each as
+// the bytes the system gave (a Linux name need not be UTF-8).
 void SetStartArguments(std::vector<std::string> args, std::string executablePath);
 // Brings the unit state back to its start (the entry does not need it).
 void InitUnit();
@@ -134,10 +138,16 @@ extern std::function<void()> TerminateProgram;
 
 // The services the other handlers use.
 void ShowError();
-void RunBatch(const std::string& batchFile, const std::string& argument, bool wait);
+// Runs a batch file of the resource folder through the command interpreter
+// with one argument, waiting for it when asked. A batch file that is missing
+// or cannot be read, or an interpreter that cannot be started, is shown as
+// "Error occured!" and gives false: the caller then runs nothing more.
+bool RunBatch(const std::string& batchFile, const std::string& argument, bool wait);
 
 // Tilmo and its settings file in the resource folder.
 inline constexpr const char* kTilmoProgram = "Tilmo";
 inline constexpr const char* kSettingsFile = "Tilmo.ini";
+// What "Mspaint_use.bat" leaves in the resource folder for a put.
+inline constexpr const char* kMspaintFile = "file.mspaint.bmp";
 
 }  // namespace tinctor
