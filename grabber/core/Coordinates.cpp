@@ -1,12 +1,18 @@
 #include "grabber/core/Coordinates.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "platform/Profile.h"
 
 namespace tinctor {
 
 namespace {
-// Two's complement wrap, as the old 32-bit arithmetic had it.
+// A sum past the signed 32-bit range wraps around (two's complement), as the
+// fields' own arithmetic does.
 int32_t Wrap(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v))); }
+// A sum past the signed 32-bit range stops at its nearest end.
+int32_t Saturate(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 }  // namespace
 
 TFieldValues SyncFields(TFieldTexts& texts, int32_t previousSkipRows, bool grayscale)
@@ -40,11 +46,11 @@ std::array<int32_t, 6> ToTilmo(const TFieldValues& v)
 {
     const int64_t top = int64_t{v.ImgY} - v.SkipRows;
     return {v.PalX,
-            Wrap(int64_t{v.PalY} - v.SkipRows),
+            Saturate(int64_t{v.PalY} - v.SkipRows),
             v.ImgX,
-            Wrap(top),
-            Wrap(int64_t{v.ImgX} + v.ImgW - 1),
-            Wrap(top + v.ImgH - 1)};
+            Saturate(top),
+            Saturate(int64_t{v.ImgX} + v.ImgW - 1),
+            Saturate(top + v.ImgH - 1)};
 }
 
 std::array<int32_t, 6> FromTilmo(const std::array<int32_t, 6>& k, int32_t skipRows)

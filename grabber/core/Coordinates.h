@@ -37,11 +37,12 @@ inline constexpr std::array<const char*, 6> kTilmoKeys = {"PalPos.x", "PalPos.y"
                                                           "OutPos1.y", "OutPos2.x", "OutPos2.y"};
 
 // Tilmo's values in the order of kTilmoKeys: rows less SkipRows, the
-// opposite corner inclusive. Arithmetic wraps in 32 bits like the fields.
+// opposite corner inclusive. A value past the signed 32-bit range is sent
+// as the nearest end of that range.
 std::array<int32_t, 6> ToTilmo(const TFieldValues& v);
 // The six fields pal_x, pal_y, img_x, img_y, img_w, img_h from Tilmo's
 // values (kTilmoKeys order): rows plus skipRows, width and height from the
-// inclusive corners.
+// inclusive corners; arithmetic wraps in 32 bits like the fields.
 std::array<int32_t, 6> FromTilmo(const std::array<int32_t, 6>& keys, int32_t skipRows);
 
 }  // namespace tinctor

@@ -56,14 +56,14 @@ bool PalPut4(TPlanes& planes, const TCoords& c, const TChooseFile& chooseImport)
 // img_get8Click / img_get4Click: the rectangle as bytes (nibbles), two (four)
 // pixels a word. Grayscale: a 24-bit grey file. Other modes: a 256-colour
 // file whose colour table (bytes 54-1077) and indices (from byte 1078) are
-// written over the platform's 8-bit form as the mode says; "<file>.tmp"
-// holds the 24-bit picture meanwhile and is deleted.
+// written over the platform's 8-bit form as the mode says. The target is
+// written once; a cut that fails leaves it as it was.
 bool ImgGet8(TPlanes& planes, TImageMode mode, const TCoords& c, const TChooseFile& chooseTarget);
 bool ImgGet4(TPlanes& planes, TImageMode mode, const TCoords& c, const TChooseFile& chooseTarget);
 // img_put8Click / img_put4Click: the inverse. Grayscale: the red channel of
 // any picture. Other modes: the picture's 8-bit indices and/or its colour
-// table (into planes.ImportedPalette and the palette row), through the
-// temporary file ImportPath + ".tmp". ImgW and ImgH are not used.
+// table (into planes.ImportedPalette and the palette row), made in memory
+// from the picture's 8-bit form. ImgW and ImgH are not used.
 bool ImgPut8(TPlanes& planes, TImageMode mode, const TCoords& c, const TChooseFile& chooseImport);
 bool ImgPut4(TPlanes& planes, TImageMode mode, const TCoords& c, const TChooseFile& chooseImport);
 
@@ -73,6 +73,9 @@ bool ImgGet15(TPlanes& planes, const TCoords& c, const TChooseFile& chooseTarget
 bool ImgPut15(TPlanes& planes, const TCoords& c, const TChooseFile& chooseImport);
 // img_get24Click / img_put24Click: three words (six bytes) are two 24-bit
 // pixels; both planes take part.
+// A put whose picture gives no word (narrower than two pixels at 24 bits,
+// than two or four in the 8- and 4-bit modes that put only words) throws
+// and changes no plane.
 bool ImgGet24(TPlanes& planes, const TCoords& c, const TChooseFile& chooseTarget);
 bool ImgPut24(TPlanes& planes, const TCoords& c, const TChooseFile& chooseImport);
 

@@ -1,7 +1,7 @@
 // 8- and 4-bit cuts: every byte (nibble) of the rectangle's words is one
-// pixel. The 256-colour modes write the platform's 8-bit form first and then
+// pixel. The 256-colour modes lay out the platform's 8-bit form in memory,
 // put the colour table and the indices over it at the fixed offsets of that
-// layout, so the file keeps its length.
+// layout, and write the target once, so a failure leaves the old file whole.
 #include "grabber/core/Conversions.h"
 #include "grabber/core/Handlers.h"
 #include "grabber/core/PixelFormats.h"
@@ -74,15 +74,11 @@ bool ImgGet(TPlanes& planes, int k, TImageMode mode, const TCoords& c, const TCh
         const std::optional<std::string> target = chooseTarget();
         if (!target)
             return false;
-        WriteWorkBitmap(planes, *target);
+        // The work bitmap itself is never converted: it keeps the exact picture.
         if (mode == TImageMode::Grayscale)
-            return true;
-        // The exact picture stays on disk beside the target while the target
-        // is rewritten; the work bitmap itself is never converted.
-        const std::string temp = *target + ".tmp";
-        WriteWorkBitmap(planes, temp);
-        WriteWholeFile(*target, MakeIndexedFile(planes, k, mode, c));
-        RemoveFileQuietly(temp);
+            WriteWorkBitmap(planes, *target);
+        else
+            WriteWholeFile(*target, MakeIndexedFile(planes, k, mode, c));
         return true;
     });
 }

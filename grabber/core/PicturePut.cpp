@@ -1,7 +1,7 @@
 // 8- and 4-bit puts, the inverse of the cuts. In the 256-colour modes the
-// picture's 8-bit form goes through a temporary file whose colour table is
-// read as the imported palette and then replaced by a grey ramp, so that the
-// reloaded picture's red channel is each pixel's index.
+// picture's 8-bit form gives the imported palette (its colour table) and the
+// index picture, whose pixels are the greys (i, i, i) of their indices i, so
+// that its red channel is each pixel's index. All of it happens in memory.
 #include "grabber/core/Conversions.h"
 #include "grabber/core/Handlers.h"
 #include "grabber/core/PixelFormats.h"
@@ -11,8 +11,6 @@
 namespace tinctor {
 
 namespace {
-
-constexpr size_t kColorTableAt = 54;
 
 // Leaves the index picture (as 24-bit greys) in the work bitmap and fills the
 // first `entries` imported palette entries.
@@ -27,28 +25,25 @@ void LoadIndices(TPlanes& planes, int k, int entries)
     ConvertTo8(picture);
     if (picture.Width() & 1)
         AddWhiteColumn(picture);
+    // The index picture is held to the limits of a BMP file that the reader
+    // takes, as every picture Tinctor loads.
+    const int w = picture.Width(), h = picture.Height();
+    if (int64_t{picture.BytesPerLine()} * h > plat::kMaxBmpPixelBytes)
+        throw plat::Error("\"" + planes.ImportPath + "\": " + plat::BmpResultText(plat::BmpResult::TooLarge) + ".");
 
-    const std::string temp = planes.ImportPath + ".tmp";
-    WriteWholeFile(temp, plat::EncodeBmp(picture));
-    std::vector<uint8_t> bytes = ReadWholeFile(temp);
-    if (bytes.size() < kColorTableAt + 4 * 256)
-        throw plat::Error("\"" + temp + "\": " + plat::BmpResultText(plat::BmpResult::Damaged) + ".");
+    const auto& table = picture.ColorTable();
     for (int i = 0; i < entries; ++i) {
-        const uint8_t* e = bytes.data() + kColorTableAt + 4 * static_cast<size_t>(i);
-        planes.ImportedPalette[static_cast<size_t>(i)] = RGB(e[2], e[1], e[0]);
+        const plat::RGBQuad& q = table[static_cast<size_t>(i)];
+        planes.ImportedPalette[static_cast<size_t>(i)] = RGB(q.red, q.green, q.blue);
     }
-    for (int i = 0; i < 256; ++i) {
-        uint8_t* e = bytes.data() + kColorTableAt + 4 * static_cast<size_t>(i);
-        e[0] = e[1] = e[2] = static_cast<uint8_t>(i);
-        e[3] = 0;
+    plat::TBitmap greys(w, h, plat::PixelFormat::pf24bit);
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* src = picture.ScanLine(y);
+        uint8_t* dst = greys.ScanLine(y);
+        for (int x = 0; x < w; ++x, dst += 3)
+            dst[0] = dst[1] = dst[2] = src[x];
     }
-    plat::TBitmap greys;
-    const plat::BmpResult result = plat::DecodeBmp(bytes, greys);
-    if (result != plat::BmpResult::Ok)
-        throw plat::Error("\"" + temp + "\": " + plat::BmpResultText(result) + ".");
-    ConvertTo24(greys);
     planes.Work = std::move(greys);
-    RemoveFileQuietly(temp);
 }
 
 bool ImgPut(TPlanes& planes, int k, TImageMode mode, const TCoords& c, const TChooseFile& chooseImport)
@@ -60,8 +55,11 @@ bool ImgPut(TPlanes& planes, int k, TImageMode mode, const TCoords& c, const TCh
         if (mode != TImageMode::Grayscale)
             LoadIndices(planes, k, entries);
         const plat::TBitmap& work = planes.Work;
+        const int words = work.Width() / k;
+        // A put that would change nothing is no success.
+        if (words == 0 && (mode == TImageMode::Grayscale || mode == TImageMode::Image8))
+            throw plat::Error(kTooNarrow);
         if (mode != TImageMode::Palette8) {
-            const int words = work.Width() / k;
             for (int y = 0; y < work.Height(); ++y)
                 for (int x = 0; x < words; ++x) {
                     std::array<uint8_t, 4> v{};

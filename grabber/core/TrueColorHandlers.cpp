@@ -72,6 +72,8 @@ bool ImgPut24(TPlanes& planes, const TCoords& c, const TChooseFile& chooseImport
 {
     if (!OpenBitmap(planes, chooseImport))
         return false;
+    if (planes.Work.Width() < 2)
+        throw plat::Error(kTooNarrow);
     for (int y = 0; y < planes.Work.Height(); ++y)
         for (int x = 0; x < planes.Work.Width() / 2; ++x) {
             const std::array<uint8_t, 6> b =

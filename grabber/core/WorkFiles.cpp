@@ -5,23 +5,8 @@
 #include "grabber/core/Handlers.h"
 #include "platform/AtomicFile.h"
 #include "platform/BmpFile.h"
-#include "platform/Stream.h"
 
 namespace tinctor {
-
-std::vector<uint8_t> ReadWholeFile(const std::string& fileName)
-{
-    const auto file = plat::TFileStream::OpenRead(fileName);
-    if (!file)
-        throw plat::Error("Cannot open file \"" + fileName + "\".");
-    const int64_t size = file->Size();
-    if (size < 0 || size > plat::kMaxBmpPixelBytes + (int64_t{1} << 20))
-        throw plat::Error("\"" + fileName + "\": " + plat::BmpResultText(plat::BmpResult::TooLarge) + ".");
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
-    // A file that shrinks meanwhile reads as zeros: the buffer keeps its size.
-    file->Read(bytes.data(), size);
-    return bytes;
-}
 
 void WriteWholeFile(const std::string& fileName, const std::vector<uint8_t>& bytes)
 {

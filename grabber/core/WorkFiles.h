@@ -10,11 +10,11 @@
 
 namespace tinctor {
 
-// The whole file; throws plat::Error when it cannot be opened or is larger
-// than a BMP file the reader would take.
-std::vector<uint8_t> ReadWholeFile(const std::string& fileName);
 // Replaces the file through a temporary file; throws plat::Error.
 void WriteWholeFile(const std::string& fileName, const std::vector<uint8_t>& bytes);
+// The failure of a put whose picture is too narrow to make one word.
+inline constexpr const char* kTooNarrow = "The picture is too narrow for one word.";
+
 // Deletes a file; a file that cannot be deleted stays without a word.
 void RemoveFileQuietly(const std::string& fileName);
 

@@ -8,15 +8,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
-#include <climits>
-#include <unistd.h>
-
-#include "grabber/core/Conversions.h"
-#include "platform/AtomicFile.h"
-#include "platform/BmpFile.h"
+#include "grabber/core/BatchRunner.h"
+#include "grabber/core/WorkFiles.h"
 #include "platform/Error.h"
+#include "platform/Paths.h"
 #include "platform/Profile.h"
-#include "platform/Stream.h"
 #include "platform/gui/Guard.h"
 #include "platform/gui/MessageBox.h"
 
@@ -39,14 +35,7 @@ namespace {
 std::vector<std::string> g_args;
 std::string g_exePath;
 
-std::string ExecutablePath()
-{
-    if (!g_exePath.empty())
-        return g_exePath;
-    char buf[PATH_MAX];
-    const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
-    return n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
-}
+std::string ExecutablePath() { return g_exePath.empty() ? plat::ExecutablePath() : g_exePath; }
 
 // The platform's simple message box.
 void ShowMessage(const QString& text) { plat::MessageDlg(text, plat::MsgType::Custom, plat::mbOK); }
@@ -79,35 +68,12 @@ void InitUnit()
 
 void ShowError() { plat::MessageDlg(QStringLiteral("Error occured!"), plat::MsgType::Custom, plat::mbOK); }
 
-void RunBatch(const std::string& batchFile, const std::string& argument, bool wait)
+bool RunBatch(const std::string& batchFile, const std::string& argument, bool wait)
 {
-    plat::TProcess process;
-    if (!process.Start(ComSpecPath, {ComSpecPath, ResFolder + batchFile, argument})) {
-        ReportStartFailure(process);
-        return;
-    }
-    if (wait)
-        process.WaitForExit();
-    process.Release();
-}
-
-bool MakeSkippedCopy(const std::string& raw, const std::string& copy, int64_t width, int64_t skipRows)
-{
-    constexpr int64_t kMaxCopy = 0x100000;
-    auto in = plat::TFileStream::OpenRead(raw);
-    if (!in || width < 0 || skipRows < 0 || width > INT32_MAX || skipRows > INT32_MAX)
-        return false;
-    // Below 2^31 each, so width x skipRows x 2 stays below 2^63.
-    const int64_t start = width * skipRows * 2;
-    const int64_t size = in->Size();
-    if (start >= size)
-        return false;
-    const int64_t count = std::min(size - start, kMaxCopy);
-    std::string bytes(static_cast<size_t>(count), '\0');
-    if (in->Seek(start, plat::SeekOrigin::Begin) != start || !in->ReadExact(bytes.data(), count))
-        return false;
-    in.reset();
-    return plat::WriteFileAtomic(copy, bytes);
+    if (RunBatchFile(ComSpecPath, ResFolder, batchFile, argument, wait))
+        return true;
+    ShowError();
+    return false;
 }
 
 // --- controls ---------------------------------------------------------------
@@ -382,18 +348,11 @@ void TForm1::FormCreate()
     Planes = TPlanes{};
     ViewerProcess.Release();
     try {
-        LoadPicture24(g_args[0], Planes.ColorPlane);
-        LoadPicture24(g_args[1], Planes.MaskPlane);
+        LoadPlanes(Planes, g_args[0], g_args[1]);
     } catch (const std::exception&) {
         ShowMessage(QStringLiteral("Files not found!"));
         TerminateProgram();
         return;
-    }
-    plat::TBitmap& plane = Planes.ColorPlane;
-    for (int y = 0; y < plane.Height(); ++y) {
-        uint8_t* row = plane.ScanLine(y);
-        for (int i = 0; i < plane.Width() * 3; ++i)
-            row[i] = FIVE_TO_EIGHT[std::min<uint8_t>(row[i], 31)];
     }
     AutoView = true;
 }
@@ -413,21 +372,28 @@ void TForm1::FormShow()
         but_saveasClick();
 }
 
-void TForm1::LoadSourceFile()
+bool TForm1::LoadSourceFile()
 {
     const std::optional<std::string> chosen = RunFileDialog(open_any, this);
     if (!chosen)
-        return;
+        return false;
     const std::string self = ExecutablePath();
     plat::TProcess process;
-    if (process.Start(self, {self, *chosen}))
-        process.Release();
-    else
-        ReportStartFailure(process);
-    TerminateProgram();
+    if (!process.Start(self, {self, *chosen})) {
+        ShowError();
+        return false;
+    }
+    process.Release();
+    return true;
 }
 
-void TForm1::but_loadClick() { LoadSourceFile(); }
+// The editing run ends only once the new Tinctor runs; until then its
+// planes are the user's only copy of the edits.
+void TForm1::but_loadClick()
+{
+    if (LoadSourceFile())
+        TerminateProgram();
+}
 
 // --- number fields and Tilmo ------------------------------------------------
 
@@ -490,43 +456,41 @@ void TForm1::but_totilmoClick()
 
 // --- Save and View ------------------------------------------------------------
 
-void TForm1::WritePlaneFiles()
+bool TForm1::WritePlaneFiles()
 {
     try {
-        const plat::TBitmap& plane = Planes.ColorPlane;
-        plat::TBitmap& work = Planes.Work;
-        work.SetPixelFormat(plat::PixelFormat::pf24bit);
-        work.SetSize(plane.Width(), plane.Height());
-        for (int y = 0; y < plane.Height(); ++y) {
-            const uint8_t* from = plane.ScanLine(y);
-            uint8_t* to = work.ScanLine(y);
-            for (int i = 0; i < plane.Width() * 3; ++i)
-                to[i] = EIGHT_TO_FIVE[from[i]];
-        }
-        plat::SaveBmpFile(work, ResFolder + kColorPlaneFile);
-        plat::SaveBmpFile(Planes.MaskPlane, ResFolder + kMaskPlaneFile);
+        tinctor::WritePlaneFiles(Planes, ResFolder);
+        return true;
     } catch (const std::exception&) {
         ShowError();
+        return false;
     }
 }
 
+// Stale or missing plane files must not reach the batch files: a failed
+// write ends Save and View after the error box.
 void TForm1::but_saveClick()
 {
     EditSync();
     const std::optional<std::string> target = RunFileDialog(save_any, this);
-    if (!target)
+    if (!target || !WritePlaneFiles())
         return;
-    WritePlaneFiles();
     RunBatch("Tinctor2anY.bat", *target, true);
 }
 
 void TForm1::but_saveasClick()
 {
     EditSync();
-    WritePlaneFiles();
+    if (!WritePlaneFiles())
+        return;
     ViewerProcess.Kill();
     ViewerProcess.Release();
-    RunBatch("Bmp2tilmO.bat", ResFolder + kColorPlaneFile, true);
+    // What an earlier View left is gone before the batch file runs, so a
+    // batch file that makes nothing shows nothing old in Tilmo.
+    RemoveFileQuietly(ResFolder + kRawVramFile);
+    RemoveFileQuietly(ResFolder + kSkippedCopyFile);
+    if (!RunBatch("Bmp2tilmO.bat", ResFolder + kColorPlaneFile, true))
+        return;
     std::string forTilmo = ResFolder + kRawVramFile;
     if (SkipRows > 0 &&
         MakeSkippedCopy(forTilmo, ResFolder + kSkippedCopyFile, Planes.ColorPlane.Width(), SkipRows))
@@ -565,8 +529,12 @@ std::optional<std::string> TForm1::ChooseImport()
     std::optional<std::string> chosen = RunFileDialog(open_file, this);
     if (!chosen || !ch_fix->isChecked())
         return chosen;
-    RunBatch("Mspaint_use.bat", *chosen, true);
-    return ResFolder + "file.mspaint.bmp";
+    // An older result must not be put when the batch file makes none.
+    const std::string fixed = ResFolder + kMspaintFile;
+    RemoveFileQuietly(fixed);
+    if (!RunBatch("Mspaint_use.bat", *chosen, true))
+        return std::nullopt;  // the box is shown; nothing is put
+    return fixed;
 }
 
 void TForm1::RunHandler(const std::function<void()>& step)

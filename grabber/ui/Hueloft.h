@@ -1,7 +1,8 @@
 #pragma once
 // Tinctor's window and the state of its unit: the command line, the
-// resource folder, the batch runner, the number fields with the exchange
-// with Tilmo, Save and View, and the picture and palette buttons.
+// resource folder, the batch runner's error box, the number fields with the
+// exchange with Tilmo, Save and View, and the picture and palette buttons.
+// The work of each button lives in grabber/core.
 #include <QWidget>
 #include <functional>
 #include <string>
@@ -10,6 +11,7 @@
 #include "grabber/core/Coordinates.h"
 #include "grabber/ui/FileDialogs.h"
 #include "grabber/core/Handlers.h"
+#include "grabber/core/PlaneFiles.h"
 #include "grabber/core/Planes.h"
 #include "platform/Process.h"
 
@@ -26,7 +28,6 @@ namespace tinctor {
 // An up-down bound to an edit: steps the edit's number by 1 within
 // [Min, Max] and writes it in decimal; typed text is not limited.
 class TUpDown : public QWidget {
-    Q_OBJECT
 public:
     TUpDown(QWidget* parent, QLineEdit* associate, int min, int max);
     void Step(int delta);
@@ -104,8 +105,11 @@ private:
     TCoords Coords() const;
     std::optional<std::string> ChooseTarget();
     std::optional<std::string> ChooseImport();
-    void LoadSourceFile();
-    void WritePlaneFiles();
+    // Lets the user choose a source binary and starts a new Tinctor on it;
+    // true once it runs. A failed start is shown as "Error occured!".
+    bool LoadSourceFile();
+    // The plane files; false after the error box when a write failed.
+    bool WritePlaneFiles();
     // The picture and palette frame: edit sync, then the core step (which
     // runs the dialog), any failure shown as "Error occured!".
     void RunHandler(const std::function<void()>& step);
@@ -123,7 +127,8 @@ extern plat::TProcess ViewerProcess;
 extern int32_t PalX, PalY, ImgX, ImgY, ImgW, ImgH, SkipRows;
 
 // Start-up inputs, set by the entry before the window is made: the
-// arguments after the executable, and the executable's full path.
+// arguments after the executable, and the executable's full path, each as
+// the bytes the system gave (a Linux name need not be UTF-8).
 void SetStartArguments(std::vector<std::string> args, std::string executablePath);
 // Brings the unit state back to its start (the entry does not need it).
 void InitUnit();
@@ -133,19 +138,16 @@ extern std::function<void()> TerminateProgram;
 
 // The services the other handlers use.
 void ShowError();
-void RunBatch(const std::string& batchFile, const std::string& argument, bool wait);
+// Runs a batch file of the resource folder through the command interpreter
+// with one argument, waiting for it when asked. A batch file that is missing
+// or cannot be read, or an interpreter that cannot be started, is shown as
+// "Error occured!" and gives false: the caller then runs nothing more.
+bool RunBatch(const std::string& batchFile, const std::string& argument, bool wait);
 
-// Names of the working files in the resource folder.
-inline constexpr const char* kColorPlaneFile = "file.any.tilmo.bmp.new.bmp";
-inline constexpr const char* kMaskPlaneFile = "file.any.tilmo.bmp.new.bmp.dib";
-inline constexpr const char* kRawVramFile = "file.any.tilmo.bmp.new.bmp.tilmo";
-inline constexpr const char* kSkippedCopyFile = "file.any.tilmo.bmp.new.bmp.tilmo~";
+// Tilmo and its settings file in the resource folder.
 inline constexpr const char* kTilmoProgram = "Tilmo";
 inline constexpr const char* kSettingsFile = "Tilmo.ini";
-
-// View's skipped copy: from byte width x skipRows x 2 of raw on, at most
-// 1,048,576 bytes, written to copy. False (nothing to hand over) when the
-// start lies at or past the end or a file fails.
-bool MakeSkippedCopy(const std::string& raw, const std::string& copy, int64_t width, int64_t skipRows);
+// What "Mspaint_use.bat" leaves in the resource folder for a put.
+inline constexpr const char* kMspaintFile = "file.mspaint.bmp";
 
 }  // namespace tinctor

@@ -1,5 +1,5 @@
-// Child processes: argument vectors passed verbatim, descriptors, waits,
-// kills and failed starts, with recording shell scripts in a temp folder.
+// Child processes: argument vectors passed verbatim (any bytes), descriptors,
+// waits, kills and failed starts, with recording shell scripts in a temp folder.
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
@@ -38,8 +38,11 @@ TEST_F(ProcessTest, ArgumentsReachTheChildVerbatim)
 {
     const std::string out = Path("args.txt");
     const std::string script = Script("record.bat", "for a in \"$@\"; do printf '<%s>\\n' \"$a\"; done > '" + out + "'\n");
+    // Each would run `touch pwned` if a shell ever parsed it.
+    const std::string touch = "touch '" + Path("pwned") + "'";
     const std::vector<std::string> args = {
-        "with blank", "quo\"te's", "a;b & c | d", "$(touch " + Path("pwned") + ")", "`id`", "", "*",
+        "with blank", "quo\"te's", "\"" + touch + "\"", "a;b & c | d", "x; " + touch, "$(" + touch + ")",
+        "`" + touch + "`", "line\n" + touch, "", "*", "caf\xE9 x.bin", "\xFF\xFE\x80\x01",
     };
     // As a batch file is run: the interpreter, the script's path, the arguments.
     std::vector<std::string> argv = {"/bin/sh", script};

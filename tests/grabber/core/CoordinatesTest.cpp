@@ -53,7 +53,7 @@ TEST(EditSyncTest, ReadsRewritesAndStopsAtTheFirstBadField)
     TFieldTexts t = Texts({"1", "2", "3", "4", "6", "7", "8"});
     const TFieldValues v = SyncFields(t, 0, false);
     EXPECT_EQ(v, (TFieldValues{1, 2, 3, 4, 6, 7, 8}));
-    // The widest odd width wraps like the old 32-bit arithmetic instead of failing.
+    // The widest odd width wraps around to the most negative one instead of failing.
     t = Texts({"0", "0", "0", "0", "2147483647", "1", "0"});
     EXPECT_EQ(SyncFields(t, 0, false).ImgW, INT32_MIN);
 }
@@ -71,6 +71,15 @@ TEST(TilmoExchangeTest, SkippedRowsAndInclusiveCorners)
     // Rows above the skipped part go out negative, unclamped.
     v = TFieldValues{5, 3, 1, 2, 4, 4, 10};
     EXPECT_EQ(ToTilmo(v), (std::array<int32_t, 6>{5, -7, 1, -8, 4, -5}));
+    // Values past the signed 32-bit range stop at its ends.
+    const struct { TFieldValues fields; std::array<int32_t, 6> keys; } saturated[] = {
+        {{0, 0, INT32_MAX, 0, 2, 1, 0}, {0, 0, INT32_MAX, 0, INT32_MAX, 0}},
+        {{0, INT32_MIN, 0, INT32_MIN, 1, 1, 1}, {0, INT32_MIN, 0, INT32_MIN, 0, INT32_MIN}},
+        {{0, INT32_MAX, 0, INT32_MAX, 1, INT32_MAX, -1}, {0, INT32_MAX, 0, INT32_MAX, 0, INT32_MAX}},
+        {{0, 0, INT32_MIN, 0, INT32_MIN, 1, 0}, {0, 0, INT32_MIN, 0, INT32_MIN, 0}},
+    };
+    for (const auto& c : saturated)
+        EXPECT_EQ(ToTilmo(c.fields), c.keys);
     // Out and back gives the fields again, whatever the skip.
     for (int32_t skip : {0, 1, 100, 8192}) {
         const TFieldValues f{3, 500, 8, 600, 34, 20, skip};

@@ -128,6 +128,22 @@ inline TChooseFile Cancel()
     return [] { return std::optional<std::string>(); };
 }
 
+// A golden file: records, each a 4-byte little-endian length and its bytes.
+inline std::vector<std::vector<uint8_t>> ReadRecords(const std::string& file)
+{
+    const std::vector<uint8_t> bytes = ReadBytes(file);
+    std::vector<std::vector<uint8_t>> records;
+    for (size_t at = 0; at + 4 <= bytes.size();) {
+        const size_t n = bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) | (size_t{bytes[at + 3]} << 24);
+        at += 4;
+        if (n > bytes.size() - at)
+            break;
+        records.emplace_back(bytes.begin() + static_cast<ptrdiff_t>(at), bytes.begin() + static_cast<ptrdiff_t>(at + n));
+        at += n;
+    }
+    return records;
+}
+
 inline bool SamePixels(const plat::TBitmap& a, const plat::TBitmap& b)
 {
     if (a.Width() != b.Width() || a.Height() != b.Height() || a.Format() != b.Format())

@@ -75,7 +75,6 @@ TEST_P(IndexedCut, FileIsThePlatformLayoutWithTableAndIndicesAsTheModeSays)
     ScratchDir dir;
     TPlanes p = CutPlanes();
     const TPlanes before = p;
-    WriteBytes(dir.File("sky.bmp.tmp"), {1, 2, 3});
     const bool done = k == 2 ? ImgGet8(p, mode, kRect, Choose(dir.File("sky.bmp")))
                              : ImgGet4(p, mode, kRect, Choose(dir.File("sky.bmp")));
     ASSERT_TRUE(done);
@@ -92,8 +91,8 @@ TEST_P(IndexedCut, FileIsThePlatformLayoutWithTableAndIndicesAsTheModeSays)
             EXPECT_EQ((std::vector<uint8_t>(bytes.begin() + top, bytes.begin() + top + 4)),
                       (std::vector<uint8_t>{3, 2, 1, 8}));
     }
-    // The temporary file is gone (an old one included), the planes untouched,
-    // and the work bitmap holds the exact grey picture at 24 bits.
+    // No other file, the planes untouched, and the work bitmap holds the
+    // exact grey picture at 24 bits.
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"sky.bmp"});
     EXPECT_TRUE(SamePixels(p.ColorPlane, before.ColorPlane));
     EXPECT_TRUE(SamePixels(p.MaskPlane, before.MaskPlane));
@@ -105,6 +104,24 @@ INSTANTIATE_TEST_SUITE_P(Modes, IndexedCut,
                          ::testing::Values(IndexedCase{2, TImageMode::Image8}, IndexedCase{2, TImageMode::Palette8},
                                            IndexedCase{2, TImageMode::Full8}, IndexedCase{4, TImageMode::Image8},
                                            IndexedCase{4, TImageMode::Palette8}, IndexedCase{4, TImageMode::Full8}));
+
+// The files of every 8- and 4-bit cut of a 16 x 4 pattern, in every mode,
+// are those of the recorded runs (the palette row runs past the plane).
+TEST(IndexedCut, EveryModeWritesTheRecordedFile)
+{
+    const TImageMode modes[] = {TImageMode::Grayscale, TImageMode::Image8, TImageMode::Palette8, TImageMode::Full8};
+    const std::vector<std::vector<uint8_t>> golden = ReadRecords(std::string(TINCTOR_GOLDEN_DIR) + "/cuts.bin");
+    ASSERT_EQ(golden.size(), 8u);
+    size_t i = 0;
+    const TCoords c{.PalX = 2, .PalY = 0, .ImgX = 3, .ImgY = 1, .ImgW = 6, .ImgH = 3};
+    ScratchDir dir;
+    for (int k : {2, 4})
+        for (TImageMode mode : modes) {
+            TPlanes p = MakePlanes(16, 4, [](int x, int y) { return static_cast<uint16_t>(0x2F1B * (x + 3) + 0x1C3 * y + (x * y << 9)); });
+            ASSERT_TRUE(k == 2 ? ImgGet8(p, mode, c, Choose(dir.File("cut.bmp"))) : ImgGet4(p, mode, c, Choose(dir.File("cut.bmp"))));
+            EXPECT_EQ(ReadBytes(dir.File("cut.bmp")), golden[i++]) << "k " << k << ", mode " << static_cast<int>(mode);
+        }
+}
 
 TEST(IndexedCut, FourBitFullModeHasSixteenEntriesAndSmallIndices)
 {
@@ -139,7 +156,6 @@ TEST(GrayscaleCut, GreyPixelsOfBytesAndNibblesIncludingWordsOutsideThePlanes)
 {
     ScratchDir dir;
     TPlanes p = CutPlanes();
-    WriteBytes(dir.File("g.bmp.tmp"), {7});
     // Odd width stays odd in greyscale mode; word 8 lies outside the planes.
     const TCoords c{.ImgX = 6, .ImgY = 0, .ImgW = 3, .ImgH = 1};
     p.ColorPlane = MakePlanes(8, 3, [](int x, int) { return x == 7 ? 0x8123 : 0; }).ColorPlane;
@@ -161,8 +177,6 @@ TEST(GrayscaleCut, GreyPixelsOfBytesAndNibblesIncludingWordsOutsideThePlanes)
     ASSERT_EQ(g.Width(), 12);
     for (int x = 0; x < 12; ++x)
         EXPECT_EQ(GetPixel(g, x, 0), RGB(four[x], four[x], four[x])) << x;
-    // Greyscale mode leaves a file named like the temporary file alone.
-    EXPECT_EQ(ReadBytes(dir.File("g.bmp.tmp")), std::vector<uint8_t>{7});
 }
 
 TEST(PictureCut, CancelWritesNothingAndKeepsThePicture)
@@ -187,15 +201,17 @@ TEST(PictureCut, Failures)
                  plat::Error);
     EXPECT_THROW(ImgGet8(p, TImageMode::Full8, kRect, Choose(dir.File("missing/a.bmp"))), plat::Error);
     EXPECT_TRUE(dir.Names().empty());
-    // The temporary file cannot be made: the target keeps the 24-bit picture
-    // and the work bitmap stays at 24 bits.
-    std::filesystem::create_directory(dir.File("b.bmp.tmp"));
-    EXPECT_THROW(ImgGet8(p, TImageMode::Full8, kRect, Choose(dir.File("b.bmp"))), plat::Error);
-    plat::BmpInfo info;
-    plat::TBitmap b;
-    plat::LoadBmpFile(dir.File("b.bmp"), b, &info);
-    EXPECT_EQ(info.BitCount, 24);
-    EXPECT_EQ(p.Work.Format(), plat::PixelFormat::pf24bit);
+    // A target that cannot be written keeps its old bytes, in every mode; the
+    // work bitmap stays at 24 bits.
+    WriteBytes(dir.File("b.bmp"), {1, 2, 3});
+    std::filesystem::permissions(dir.File("b.bmp"), std::filesystem::perms::owner_read);
+    for (TImageMode mode : {TImageMode::Grayscale, TImageMode::Image8, TImageMode::Palette8, TImageMode::Full8}) {
+        EXPECT_THROW(ImgGet8(p, mode, kRect, Choose(dir.File("b.bmp"))), plat::Error);
+        EXPECT_THROW(ImgGet4(p, mode, kRect, Choose(dir.File("b.bmp"))), plat::Error);
+        EXPECT_EQ(ReadBytes(dir.File("b.bmp")), (std::vector<uint8_t>{1, 2, 3}));
+        EXPECT_EQ(p.Work.Format(), plat::PixelFormat::pf24bit);
+    }
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"b.bmp"});
     // No columns: nothing to write.
     EXPECT_THROW(ImgGet8(p, TImageMode::Grayscale, TCoords{.ImgW = 0, .ImgH = 1}, Choose(dir.File("c.bmp"))),
                  plat::Error);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/grabber/core/CoreSupport.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/Unprivileged.h"
 #include "grabber/core/PixelFormats.h"
 #include "platform/Error.h"
 
@@ -67,6 +69,122 @@ INSTANTIATE_TEST_SUITE_P(Modes, IndexedRoundTrip,
                                            RoundTripCase{2, TImageMode::Palette8}, RoundTripCase{2, TImageMode::Full8},
                                            RoundTripCase{4, TImageMode::Grayscale}, RoundTripCase{4, TImageMode::Image8},
                                            RoundTripCase{4, TImageMode::Palette8}, RoundTripCase{4, TImageMode::Full8}));
+
+// A BMP file of 1 or 32 bits a pixel, which the writer does not make:
+// 1 bit with the table (black, (10, 200, 30)), 32 bits with a filler byte.
+std::vector<uint8_t> HandMadeBmp(int bits, int w, int h, const std::function<uint32_t(int, int)>& value)
+{
+    const int tableEntries = bits == 1 ? 2 : 0;
+    const size_t stride = (static_cast<size_t>(w) * static_cast<size_t>(bits) + 31) / 32 * 4;
+    const size_t offset = 54 + 4 * static_cast<size_t>(tableEntries);
+    std::vector<uint8_t> b(offset + stride * static_cast<size_t>(h), 0);
+    auto put32 = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            b[at + static_cast<size_t>(i)] = static_cast<uint8_t>(v >> (8 * i));
+    };
+    b[0] = 'B', b[1] = 'M';
+    put32(2, static_cast<uint32_t>(b.size()));
+    put32(10, static_cast<uint32_t>(offset));
+    put32(14, 40);
+    put32(18, static_cast<uint32_t>(w));
+    put32(22, static_cast<uint32_t>(h));
+    b[26] = 1;
+    b[28] = static_cast<uint8_t>(bits);
+    put32(46, static_cast<uint32_t>(tableEntries));
+    if (bits == 1) {
+        b[54 + 4] = 30, b[54 + 5] = 200, b[54 + 6] = 10;
+    }
+    for (int y = 0; y < h; ++y) {
+        uint8_t* row = b.data() + offset + stride * static_cast<size_t>(h - 1 - y);
+        for (int x = 0; x < w; ++x) {
+            const uint32_t v = value(x, y);
+            if (bits == 1) {
+                if (v)
+                    row[x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
+            } else {
+                row[4 * x] = Blue(v), row[4 * x + 1] = Green(v), row[4 * x + 2] = Red(v), row[4 * x + 3] = 0x5A;
+            }
+        }
+    }
+    return b;
+}
+
+// One picture 5 x 3 (odd width, so the 256-colour modes widen it) for every
+// depth the reader takes.
+std::vector<uint8_t> ImportFile(int bits)
+{
+    auto colour = [](int x, int y) {
+        return RGB(static_cast<uint8_t>(40 * x + 17 * y), static_cast<uint8_t>(255 - 50 * x), static_cast<uint8_t>(90 * y + 13 * x));
+    };
+    switch (bits) {
+    case 1: return HandMadeBmp(1, 5, 3, [](int x, int y) { return (x + y) % 3 == 0 ? 1u : 0u; });
+    case 4: {
+        plat::TBitmap b(5, 3, plat::PixelFormat::pf4bit);
+        for (int i = 0; i < 16; ++i)
+            b.ColorTable()[static_cast<size_t>(i)] = plat::RGBQuad{static_cast<uint8_t>(16 * i), static_cast<uint8_t>(7 * i),
+                                                                   static_cast<uint8_t>(255 - 9 * i), 0};
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 5; ++x) {
+                uint8_t& byte = b.ScanLine(y)[x / 2];
+                const auto n = static_cast<uint8_t>((3 * x + 5 * y) & 15);
+                byte = (x & 1) ? static_cast<uint8_t>((byte & 0xF0) | n) : static_cast<uint8_t>(n << 4);
+            }
+        return plat::EncodeBmp(b);
+    }
+    case 8: {
+        plat::TBitmap b = Picture8(5, 3, [](int x, int y) { return static_cast<uint8_t>(37 * x + 101 * y + 3); });
+        b.ColorTable()[200] = plat::RGBQuad{255, 255, 255, 0};
+        return plat::EncodeBmp(b);
+    }
+    case 16: {
+        plat::TBitmap b(5, 3, plat::PixelFormat::pf15bit);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 5; ++x) {
+                const auto v = static_cast<uint16_t>((0x1D3B * (x + 1) + 0x0421 * y) & 0x7FFF);
+                b.ScanLine(y)[2 * x] = static_cast<uint8_t>(v);
+                b.ScanLine(y)[2 * x + 1] = static_cast<uint8_t>(v >> 8);
+            }
+        return plat::EncodeBmp(b);
+    }
+    case 24: return plat::EncodeBmp(Picture24(5, 3, colour));
+    default: return HandMadeBmp(32, 5, 3, [&](int x, int y) { return colour(4 - x, 2 - y); });
+    }
+}
+
+std::vector<uint8_t> PutResult(const TPlanes& p)
+{
+    std::vector<uint8_t> out;
+    for (const plat::TBitmap* b : {&p.ColorPlane, &p.MaskPlane, &p.Work}) {
+        const std::vector<uint8_t> bytes = plat::EncodeBmp(*b);
+        out.insert(out.end(), bytes.begin(), bytes.end());
+    }
+    for (uint32_t c : p.ImportedPalette)
+        for (int i = 0; i < 4; ++i)
+            out.push_back(static_cast<uint8_t>(c >> (8 * i)));
+    return out;
+}
+
+// Planes, work bitmap and imported palette after every 8- and 4-bit put of
+// a picture of each depth, in every mode, are those of the recorded runs.
+TEST(IndexedPut, EveryImportDepthGivesTheRecordedResult)
+{
+    const int depths[] = {1, 4, 8, 16, 24, 32};
+    const TImageMode modes[] = {TImageMode::Grayscale, TImageMode::Image8, TImageMode::Palette8, TImageMode::Full8};
+    const std::vector<std::vector<uint8_t>> golden = ReadRecords(std::string(TINCTOR_GOLDEN_DIR) + "/puts.bin");
+    ASSERT_EQ(golden.size(), std::size(depths) * 2 * std::size(modes));
+    size_t i = 0;
+    ScratchDir dir;
+    for (int bits : depths) {
+        WriteBytes(dir.File("in.bmp"), ImportFile(bits));
+        for (int k : {2, 4})
+            for (TImageMode mode : modes) {
+                TPlanes p = SourcePlanes();
+                ASSERT_TRUE(Put(p, k, mode, TCoords{.PalX = 1, .PalY = 3, .ImgX = 2, .ImgY = 0}, Choose(dir.File("in.bmp"))));
+                EXPECT_EQ(PutResult(p), golden[i++]) << bits << " bits, k " << k << ", mode " << static_cast<int>(mode);
+            }
+    }
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"in.bmp"});
+}
 
 TEST(GrayscalePut, RedChannelsMakeTheWordAndOddColumnsAreIgnored)
 {
@@ -149,7 +267,6 @@ TEST(IndexedPut, PaletteModeChangesOnlyThePaletteRowAndDropsEntriesPastThePlane)
 {
     ScratchDir dir;
     plat::SaveBmpFile(Picture8(2, 1, [](int, int) { return 0; }), dir.File("p.bmp"));
-    WriteBytes(dir.File("p.bmp.tmp"), {9, 9});
     TPlanes p = MakePlanes(1024, 2, [](int x, int) { return static_cast<uint16_t>(x); });
     const TPlanes before = p;
     ASSERT_TRUE(ImgPut8(p, TImageMode::Palette8, TCoords{.PalX = 1000, .PalY = 1}, Choose(dir.File("p.bmp"))));
@@ -164,20 +281,62 @@ TEST(IndexedPut, PaletteModeChangesOnlyThePaletteRowAndDropsEntriesPastThePlane)
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"p.bmp"});
 }
 
-TEST(IndexedPut, TheImportPathFromTheCallbackIsLoadedAndNamesTheTemporaryFile)
+TEST(IndexedPut, AnImportInAFolderThatCannotBeWrittenIsPut)
 {
-    // "Fix before put": the window hands back the paint program's file.
+    // Run as an unprivileged user, for whom the folder is read-only.
+    testsupport::TempDir dir("tinctor-put");
+    dir.OpenToEveryone();
+    const std::string folder = dir.File("ro");
+    std::filesystem::create_directory(folder);
+    plat::SaveBmpFile(Picture8(4, 1, [](int x, int) { return static_cast<uint8_t>(x + 5); }), folder + "/p.bmp");
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+                                             std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
+    const std::string failure = testsupport::RunUnprivileged([&]() -> std::string {
+        for (int k : {2, 4})
+            for (TImageMode mode : {TImageMode::Image8, TImageMode::Palette8, TImageMode::Full8}) {
+                TPlanes p = MakePlanes(2, 1, [](int, int) { return 0; });
+                if (!Put(p, k, mode, TCoords{.PalY = 5}, Choose(folder + "/p.bmp")))
+                    return "cancelled";
+                if (mode != TImageMode::Palette8 && WordAt(p, 0, 0) != (k == 2 ? 0x0605 : 0x8765))
+                    return "wrong word " + std::to_string(WordAt(p, 0, 0));
+            }
+        return {};
+    });
+    EXPECT_EQ(failure, "");
+}
+
+// Every cut and put leaves a user's file named like the target or the
+// import with ".tmp" added as it was, and makes no other file.
+TEST(Handlers, AFileNamedLikeTheirWorkWithTmpAddedIsLeftAlone)
+{
+    using Fn = std::function<bool(TPlanes&, const TChooseFile&)>;
+    const TImageMode modes[] = {TImageMode::Grayscale, TImageMode::Image8, TImageMode::Palette8, TImageMode::Full8};
+    std::vector<Fn> handlers = {
+        [](TPlanes& p, const TChooseFile& f) { return PalGet8(p, kRect, f); },
+        [](TPlanes& p, const TChooseFile& f) { return PalGet4(p, kRect, f); },
+        [](TPlanes& p, const TChooseFile& f) { return PalPut8(p, kRect, f); },
+        [](TPlanes& p, const TChooseFile& f) { return PalPut4(p, kRect, f); },
+        [](TPlanes& p, const TChooseFile& f) { return ImgGet15(p, kRect, f); },
+        [](TPlanes& p, const TChooseFile& f) { return ImgPut15(p, kRect, f); },
+        [](TPlanes& p, const TChooseFile& f) { return ImgGet24(p, kRect, f); },
+        [](TPlanes& p, const TChooseFile& f) { return ImgPut24(p, kRect, f); },
+    };
+    for (TImageMode mode : modes) {
+        handlers.push_back([mode](TPlanes& p, const TChooseFile& f) { return ImgGet8(p, mode, kRect, f); });
+        handlers.push_back([mode](TPlanes& p, const TChooseFile& f) { return ImgGet4(p, mode, kRect, f); });
+        handlers.push_back([mode](TPlanes& p, const TChooseFile& f) { return ImgPut8(p, mode, kRect, f); });
+        handlers.push_back([mode](TPlanes& p, const TChooseFile& f) { return ImgPut4(p, mode, kRect, f); });
+    }
     ScratchDir dir;
-    plat::SaveBmpFile(Picture8(2, 1, [](int x, int) { return static_cast<uint8_t>(x + 5); }), dir.File("file.mspaint.bmp"));
-    std::filesystem::create_directory(dir.File("file.mspaint.bmp.tmp"));
-    TPlanes p = MakePlanes(2, 1, [](int, int) { return 0; });
-    EXPECT_THROW(ImgPut8(p, TImageMode::Image8, TCoords{}, Choose(dir.File("file.mspaint.bmp"))), plat::Error);
-    EXPECT_EQ(WordAt(p, 0, 0), 0);  // planes untouched by the failure
-    EXPECT_EQ(p.Work.Format(), plat::PixelFormat::pf24bit);
-    std::filesystem::remove(dir.File("file.mspaint.bmp.tmp"));
-    ASSERT_TRUE(ImgPut8(p, TImageMode::Image8, TCoords{}, Choose(dir.File("file.mspaint.bmp"))));
-    EXPECT_EQ(p.ImportPath, dir.File("file.mspaint.bmp"));
-    EXPECT_EQ(WordAt(p, 0, 0), 0x0605);
+    const std::vector<uint8_t> user = {'u', 's', 'e', 'r'};
+    WriteBytes(dir.File("sky.bmp.tmp"), user);
+    for (size_t i = 0; i < handlers.size(); ++i) {
+        plat::SaveBmpFile(Picture8(5, 2, [](int x, int y) { return static_cast<uint8_t>(x + 7 * y); }), dir.File("sky.bmp"));
+        TPlanes p = SourcePlanes();
+        ASSERT_TRUE(handlers[i](p, Choose(dir.File("sky.bmp")))) << i;
+        EXPECT_EQ(ReadBytes(dir.File("sky.bmp.tmp")), user) << i;
+        EXPECT_EQ(dir.Names(), (std::vector<std::string>{"sky.bmp", "sky.bmp.tmp"})) << i;
+    }
 }
 
 // Files that are no readable BMP, for every put: an error, no plane change.
@@ -217,6 +376,32 @@ TEST(Puts, BadFilesFailAndChangeNothing)
         }
     }
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"bad.bmp"});
+}
+
+// A picture too narrow for one word would change nothing: a failure.
+TEST(Puts, APictureTooNarrowForOneWordFails)
+{
+    using PutFn = std::function<bool(TPlanes&, const TChooseFile&)>;
+    const struct { int width; PutFn put; } cases[] = {
+        {1, [](TPlanes& p, const TChooseFile& f) { return ImgPut24(p, TCoords{}, f); }},
+        {1, [](TPlanes& p, const TChooseFile& f) { return ImgPut8(p, TImageMode::Grayscale, TCoords{}, f); }},
+        {3, [](TPlanes& p, const TChooseFile& f) { return ImgPut4(p, TImageMode::Grayscale, TCoords{}, f); }},
+        {2, [](TPlanes& p, const TChooseFile& f) { return ImgPut4(p, TImageMode::Image8, TCoords{}, f); }},
+    };
+    ScratchDir dir;
+    for (const auto& c : cases) {
+        plat::SaveBmpFile(Picture24(c.width, 2, [](int, int) { return RGB(9, 9, 9); }), dir.File("n.bmp"));
+        TPlanes p = MakePlanes(4, 2, [](int, int) { return 0x5555; });
+        const TPlanes before = p;
+        EXPECT_THROW(c.put(p, Choose(dir.File("n.bmp"))), plat::Error) << c.width;
+        EXPECT_TRUE(SamePixels(p.ColorPlane, before.ColorPlane)) << c.width;
+        EXPECT_TRUE(SamePixels(p.MaskPlane, before.MaskPlane)) << c.width;
+    }
+    // One word's worth is put.
+    plat::SaveBmpFile(Picture24(2, 1, [](int x, int) { return x ? RGB(127, 1, 0) : RGB(35, 129, 255); }), dir.File("n.bmp"));
+    TPlanes p = MakePlanes(4, 2, [](int, int) { return 0x5555; });
+    ASSERT_TRUE(ImgPut24(p, TCoords{}, Choose(dir.File("n.bmp"))));
+    EXPECT_EQ(WordAt(p, 0, 0), 0x8123);
 }
 
 TEST(Puts, EveryPrefixOfAValidFileLoadsOrFailsCleanly)

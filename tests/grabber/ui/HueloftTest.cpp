@@ -1,6 +1,7 @@
 // Tinctor's window: the three kinds of start, Save and View with recording
-// scripts as the batch files and as Tilmo, the exchange with Tilmo.ini and
-// the frame of the picture and palette buttons.
+// scripts as the batch files and as Tilmo (and with the real Tilmo), their
+// failures, the exchange with Tilmo.ini and the frame of the picture and
+// palette buttons.
 #include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
@@ -9,15 +10,18 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "tests/support/RecordingBoxes.h"
 #include "grabber/core/Conversions.h"
 #include "grabber/ui/Hueloft.h"
 #include "platform/BmpFile.h"
+#include "platform/Process.h"
 #include "platform/gui/FileDialog.h"
 #include "platform/gui/MessageBox.h"
 
@@ -47,7 +51,12 @@ std::string ReadAll(const std::string& path)
     return std::string((std::istreambuf_iterator<char>(in)), {});
 }
 
-bool Exists(const std::string& path) { return QFile::exists(QString::fromStdString(path)); }
+// Paths are bytes here: a name need not be UTF-8.
+bool Exists(const std::string& path)
+{
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
 
 void WriteScript(const std::string& path, const std::string& body)
 {
@@ -59,6 +68,13 @@ void WriteScript(const std::string& path, const std::string& body)
 std::string Recorder(const std::string& log)
 {
     return "for a in \"$@\"; do printf '<%s>' \"$a\"; done >> '" + log + "'; echo >> '" + log + "'\n";
+}
+
+// The same line with the script's name first, into a log that all scripts
+// share, so that the order of the runs shows.
+std::string RunRecorder(const std::string& runs, const std::string& name)
+{
+    return "printf '%s' '" + name + "' >> '" + runs + "'; " + Recorder(runs);
 }
 
 plat::TBitmap Picture(int width, int height)
@@ -74,6 +90,30 @@ void Put(plat::TBitmap& b, int x, int y, uint8_t r, uint8_t g, uint8_t bl)
     p[2] = r;
 }
 
+// The argument vector of a running process.
+std::vector<std::string> CommandLine(pid_t pid)
+{
+    const std::string raw = ReadAll("/proc/" + std::to_string(pid) + "/cmdline");
+    std::vector<std::string> args;
+    for (size_t at = 0; at < raw.size();) {
+        const size_t end = raw.find('\0', at);
+        args.push_back(raw.substr(at, end - at));
+        at = end == std::string::npos ? raw.size() : end + 1;
+    }
+    return args;
+}
+
+// Whether a process holds a file open.
+bool HoldsOpen(pid_t pid, const std::string& file)
+{
+    const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(fds, ec))
+        if (std::filesystem::read_symlink(e.path(), ec).string() == file)
+            return true;
+    return false;
+}
+
 }  // namespace
 
 class ShellWindowTest : public QObject {
@@ -86,6 +126,13 @@ class ShellWindowTest : public QObject {
 
     std::string Dir(const std::string& name) const { return dir_->filePath(QString::fromStdString(name)).toStdString(); }
     std::string Res(const std::string& name) const { return res_ + name; }
+    std::string Runs() const { return ReadAll(Dir("runs.log")); }
+
+    // A batch file of the resource folder that records its run, then does body.
+    void Batch(const std::string& name, const std::string& body = "")
+    {
+        WriteScript(Res(name), Recorder(Res(name + ".log")) + RunRecorder(Dir("runs.log"), name) + body);
+    }
 
     std::unique_ptr<TForm1> Start(std::vector<std::string> args)
     {
@@ -105,10 +152,30 @@ class ShellWindowTest : public QObject {
         return {Dir("color.bmp"), Dir("mask.bmp")};
     }
 
+    // A raw VRAM file of 2 MiB, each byte its row number's low byte, for the
+    // batch file to hand over; it copies it beside its argument.
+    std::string RawVram()
+    {
+        std::string raw(2097152, '\0');
+        for (size_t i = 0; i < raw.size(); ++i)
+            raw[i] = static_cast<char>(i / 2048);
+        std::ofstream(Dir("raw.bin"), std::ios::binary) << raw;
+        return raw;
+    }
+    std::string MakesRawVram() const { return "cp '" + Dir("raw.bin") + "' \"$1.tilmo\"\n"; }
+
+    // The real Tilmo in the resource folder, as the user installs it there.
+    void UseRealTilmo()
+    {
+        std::filesystem::copy_file(TILMO_BINARY, Res("Tilmo"), std::filesystem::copy_options::overwrite_existing);
+    }
+
 private slots:
     void initTestCase()
     {
         ::unsetenv("ComSpec");
+        // The Tilmo that View starts runs without a display too.
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
         plat::SetMessageBoxHost(&boxes_);
         plat::SetFileDialogHost(&dialogs_);
         TerminateProgram = [this] { ++terminated_; };
@@ -122,8 +189,8 @@ private slots:
         QDir().mkpath(QString::fromStdString(res_));
         WriteScript(exe_, Recorder(Dir("tinctor.log")));
         for (const char* batch : {"Any2tinctoR.bat", "Tinctor2anY.bat", "Bmp2tilmO.bat"})
-            WriteScript(Res(batch), Recorder(Res(std::string(batch) + ".log")));
-        WriteScript(Res("Mspaint_use.bat"), Recorder(Res("Mspaint_use.bat.log")) + "cp \"$1\" '" + Res("file.mspaint.bmp") + "'\n");
+            Batch(batch);
+        Batch("Mspaint_use.bat", "cp \"$1\" '" + Res("file.mspaint.bmp") + "'\n");
         // Tilmo records its argument and stays until it is ended.
         WriteScript(Res("Tilmo"), Recorder(Res("Tilmo.log")) + "exec sleep 30\n");
         InitUnit();
@@ -135,6 +202,7 @@ private slots:
 
     void cleanup()
     {
+        ::unsetenv("ComSpec");
         ViewerProcess.Kill();
         ViewerProcess.Release();
     }
@@ -165,6 +233,44 @@ private slots:
         QVERIFY(boxes_.texts.isEmpty());
     }
 
+    // A batch file that cannot be run, or an interpreter that cannot be
+    // started, is the error box; a start with one argument then ends.
+    void startWithOneFileReportsABatchFileThatCannotRun()
+    {
+        struct Case { const char* name; std::function<void()> spoil; };
+        const Case cases[] = {
+            {"missing", [&] { QFile::remove(QString::fromStdString(Res("Any2tinctoR.bat"))); }},
+            {"a folder", [&] { QFile::remove(QString::fromStdString(Res("Any2tinctoR.bat")));
+                               QDir().mkpath(QString::fromStdString(Res("Any2tinctoR.bat"))); }},
+            {"no interpreter", [&] { ::setenv("ComSpec", Dir("no shell").c_str(), 1); }},
+        };
+        for (const Case& c : cases) {
+            init();
+            c.spoil();
+            auto form = Start({"/data/game.bin"});
+            QCOMPARE(boxes_.texts, QStringList{"Error occured!"});
+            QCOMPARE(terminated_, 1);
+            QVERIFY2(!Exists(Dir("runs.log")), c.name);
+            ::unsetenv("ComSpec");
+        }
+    }
+
+    // Arguments and the program's own path are bytes: a name that is no
+    // UTF-8 reaches the batch file as it was given, through the real entry.
+    void namesThatAreNoUtf8ReachTheBatchFileUnchanged()
+    {
+        const std::string folder = Dir("d\xE9j\xE0 vu");
+        std::filesystem::create_directories(folder + "/Tinctor.res");
+        std::filesystem::copy_file(TINCTOR_BINARY, folder + "/Tinctor");
+        const std::string log = folder + "/args.log";
+        WriteScript(folder + "/Tinctor.res/Any2tinctoR.bat", Recorder(log));
+        const std::string arg = Dir("caf\xE9 x.bin");
+        plat::TProcess tinctor;
+        QVERIFY(tinctor.Start(folder + "/Tinctor", {folder + "/Tinctor", arg}));
+        tinctor.WaitForExit();
+        QTRY_COMPARE(ReadAll(log), "<" + arg + ">\n");
+    }
+
     void startWithAMissingPlaneEnds()
     {
         const auto planes = PlaneFiles();
@@ -176,11 +282,8 @@ private slots:
 
     void startWithTwoPlanesViewsThemInTilmo()
     {
-        // The raw VRAM file the batch file would leave: 2 MiB, each byte its row number's low byte.
-        std::string raw(2097152, '\0');
-        for (size_t i = 0; i < raw.size(); ++i)
-            raw[i] = static_cast<char>(i / 2048);
-        std::ofstream(Res(kRawVramFile), std::ios::binary) << raw;
+        const std::string raw = RawVram();
+        Batch("Bmp2tilmO.bat", MakesRawVram());
 
         auto planes = PlaneFiles();
         planes.push_back("ignored third");
@@ -227,7 +330,7 @@ private slots:
         QVERIFY(boxes_.texts.isEmpty());
     }
 
-    void viewReportsAMissingTilmoAndUnwritablePlaneFiles()
+    void viewReportsAMissingTilmo()
     {
         auto form = Start(PlaneFiles());
         QFile::remove(QString::fromStdString(Res("Tilmo")));
@@ -236,12 +339,166 @@ private slots:
         QVERIFY(boxes_.texts[0].contains(QString::fromStdString(Res("Tilmo"))));
         QVERIFY(!ViewerProcess.Started());
 
-        // No resource folder: one "Error occured!", then the failed Tilmo start.
+        // No resource folder: one "Error occured!", and View ends there.
         boxes_.texts.clear();
         QDir(QString::fromStdString(res_)).removeRecursively();
         form->but_saveas->click();
+        QCOMPARE(boxes_.texts, QStringList{"Error occured!"});
+    }
+
+    // With the real Tilmo: View starts it on the file the batch file made and
+    // the next View ends it before the batch file runs; Save and "Fix before
+    // put" run their batch files with the chosen files.
+    void viewSaveAndFixWithTheRealTilmo()
+    {
+        UseRealTilmo();
+        RawVram();
+        Batch("Bmp2tilmO.bat",
+              "pid=$(cat '" + Dir("tilmo.pid") + "' 2>/dev/null); if [ -n \"$pid\" ] && kill -0 \"$pid\" 2>/dev/null; "
+              "then echo 'the last Tilmo still runs' >> '" + Dir("runs.log") + "'; fi\n" + MakesRawVram());
+        auto form = Start(PlaneFiles());
+        form->show();
+        const pid_t first = ViewerProcess.Pid();
+        QVERIFY(ViewerProcess.Running());
+        QTRY_COMPARE(CommandLine(first), (std::vector<std::string>{Res("Tilmo"), Res(kRawVramFile)}));
+        QTRY_VERIFY(HoldsOpen(first, Res(kRawVramFile)));  // Tilmo has loaded it
+
+        std::ofstream(Dir("tilmo.pid")) << first;
+        form->view_off->setText("100");
+        form->but_saveas->click();
+        const pid_t second = ViewerProcess.Pid();
+        QCOMPARE(::kill(first, 0), -1);
+        QTRY_COMPARE(CommandLine(second), (std::vector<std::string>{Res("Tilmo"), Res(kSkippedCopyFile)}));
+        QTRY_VERIFY(HoldsOpen(second, Res(kSkippedCopyFile)));
+
+        const std::string target = Dir("game.bin");
+        dialogs_.answers.push_back(target);
+        form->but_save->click();
+        QVERIFY(ViewerProcess.Running());  // Save leaves Tilmo alone
+
+        form->ch_fix->setChecked(true);
+        plat::TBitmap pal = Picture(256, 1);
+        Put(pal, 0, 0, 200, 10, 31);
+        plat::SaveBmpFile(pal, Dir("pal.bmp"));
+        dialogs_.answers.push_back(Dir("pal.bmp"));
+        form->pal_y->setText("3");
+        form->pal_x->setText("0");
+        form->pal_put8->click();
+        QCOMPARE(GetPixel(Planes.ColorPlane, 0, 3), RGB(200, 10, 31));
+
+        QCOMPARE(Runs(), "Bmp2tilmO.bat<" + Res(kColorPlaneFile) + ">\nBmp2tilmO.bat<" + Res(kColorPlaneFile) +
+                             ">\nTinctor2anY.bat<" + target + ">\nMspaint_use.bat<" + Dir("pal.bmp") + ">\n");
+        QVERIFY(boxes_.texts.isEmpty());
+    }
+
+    // Each failure with the real Tilmo: what runs, what is shown, what is left.
+    void failuresStopTheStepsThatWouldShowOrSaveStaleFiles()
+    {
+        UseRealTilmo();
+        RawVram();
+        Batch("Bmp2tilmO.bat", MakesRawVram());
+        auto form = Start(PlaneFiles());
+        form->view_off->setText("100");
+        form->show();
+        const pid_t running = ViewerProcess.Pid();
+        QTRY_VERIFY(HoldsOpen(running, Res(kSkippedCopyFile)));
+        std::filesystem::remove(Dir("runs.log"));
+
+        // Plane files that cannot be written: the box, and neither Save nor
+        // View goes on; the old files and the running Tilmo stay.
+        const std::string colorBefore = ReadAll(Res(kColorPlaneFile)), maskBefore = ReadAll(Res(kMaskPlaneFile));
+        Planes.ColorPlane = Picture(1024, 4);
+        for (const char* file : {kColorPlaneFile, kMaskPlaneFile})
+            ::chmod(Res(file).c_str(), 0444);
+        dialogs_.answers.push_back(Dir("game.bin"));
+        form->but_save->click();
+        form->but_saveas->click();
+        QCOMPARE(boxes_.texts, (QStringList{"Error occured!", "Error occured!"}));
+        QCOMPARE(ReadAll(Res(kColorPlaneFile)), colorBefore);
+        QCOMPARE(ReadAll(Res(kMaskPlaneFile)), maskBefore);
+        QVERIFY(!Exists(Dir("runs.log")));
+        QCOMPARE(ViewerProcess.Pid(), running);
+        QVERIFY(ViewerProcess.Running());
+        for (const char* file : {kColorPlaneFile, kMaskPlaneFile})
+            ::chmod(Res(file).c_str(), 0644);
+
+        // A batch file that makes nothing: Tilmo gets the name of the raw
+        // file, which is gone, not an old one.
+        boxes_.texts.clear();
+        Batch("Bmp2tilmO.bat");
+        form->but_saveas->click();
+        QVERIFY(!Exists(Res(kRawVramFile)));
+        QVERIFY(!Exists(Res(kSkippedCopyFile)));
+        QCOMPARE(::kill(running, 0), -1);
+        QVERIFY(ViewerProcess.Running());
+        QTRY_COMPARE(CommandLine(ViewerProcess.Pid()), (std::vector<std::string>{Res("Tilmo"), Res(kRawVramFile)}));
+        QVERIFY(boxes_.texts.isEmpty());
+
+        // "Fix before put" whose batch file makes nothing: an old result is
+        // not put, the load fails.
+        form->ch_fix->setChecked(true);
+        plat::TBitmap stale = Picture(256, 1);
+        Put(stale, 0, 0, 1, 2, 3);
+        plat::SaveBmpFile(stale, Res(kMspaintFile));
+        Batch("Mspaint_use.bat");
+        const uint32_t before = GetPixel(Planes.ColorPlane, 512, 0);
+        dialogs_.answers.push_back(Dir("color.bmp"));
+        form->pal_put8->click();
+        QCOMPARE(boxes_.texts, QStringList{"Error occured!"});
+        QVERIFY(!Exists(Res(kMspaintFile)));
+        QCOMPARE(GetPixel(Planes.ColorPlane, 512, 0), before);
+
+        // Batch files that cannot be run: the box after the steps before
+        // them, then nothing more. View has written the planes and ended Tilmo.
+        std::filesystem::remove(Dir("runs.log"));
+        boxes_.texts.clear();
+        for (const char* batch : {"Bmp2tilmO.bat", "Tinctor2anY.bat", "Mspaint_use.bat"})
+            QFile::remove(QString::fromStdString(Res(batch)));
+        QDir().mkpath(QString::fromStdString(Res("Mspaint_use.bat")));
+        std::filesystem::remove(Res(kColorPlaneFile));
+        const pid_t last = ViewerProcess.Pid();
+        form->but_saveas->click();
+        QVERIFY(Exists(Res(kColorPlaneFile)));
+        QCOMPARE(::kill(last, 0), -1);
+        QVERIFY(!ViewerProcess.Started());
+        dialogs_.answers.push_back(Dir("game.bin"));
+        form->but_save->click();
+        dialogs_.answers.push_back(Dir("color.bmp"));
+        form->pal_put8->click();
+        QCOMPARE(GetPixel(Planes.ColorPlane, 512, 0), before);
+        QCOMPARE(boxes_.texts, (QStringList{"Error occured!", "Error occured!", "Error occured!"}));
+        QVERIFY(!Exists(Dir("runs.log")));
+    }
+
+    // "Load": this run ends only once the new Tinctor has started.
+    void loadEndsTheRunOnlyAfterTheNewTinctorStarted()
+    {
+        auto form = Start(PlaneFiles());
+        form->but_load->click();  // cancelled
+        QCOMPARE(terminated_, 0);
+
+        QFile::remove(QString::fromStdString(exe_));
+        dialogs_.answers.push_back(Dir("game.bin"));
+        form->but_load->click();
+        QCOMPARE(boxes_.texts, QStringList{"Error occured!"});
+        QCOMPARE(terminated_, 0);
+        QCOMPARE(GetPixel(Planes.ColorPlane, 0, 0), RGB(255, 82, 255));
+
+        WriteScript(exe_, Recorder(Dir("tinctor.log")));
+        dialogs_.answers.push_back(Dir("game.bin"));
+        form->but_load->click();
+        QCOMPARE(terminated_, 1);
+        QTRY_COMPARE(ReadAll(Dir("tinctor.log")), "<" + Dir("game.bin") + ">\n");
+
+        // Without arguments the program ends either way, after the box.
+        boxes_.texts.clear();
+        terminated_ = 0;
+        QFile::remove(QString::fromStdString(exe_));
+        dialogs_.answers.push_back(Dir("game.bin"));
+        auto second = Start({});
         QCOMPARE(boxes_.texts.size(), 2);
-        QCOMPARE(boxes_.texts[0], QString("Error occured!"));
+        QCOMPARE(boxes_.texts[1], QString("Error occured!"));
+        QCOMPARE(terminated_, 1);
     }
 
     void saveWritesThePlanesAndRunsTheBatchFileOnTheTarget()
@@ -320,6 +577,15 @@ private slots:
         dialogs_.answers.push_back(Dir("no such folder/pal.bmp"));
         form->pal_get8->click();
         QCOMPARE(boxes_.texts, QStringList{"Error occured!"});
+
+        // A read-only target is refused and keeps its bytes.
+        std::ofstream(Dir("ro.bmp")) << "old";
+        ::chmod(Dir("ro.bmp").c_str(), 0444);
+        boxes_.texts.clear();
+        dialogs_.answers.push_back(Dir("ro.bmp"));
+        form->img_get8->click();
+        QCOMPARE(boxes_.texts, QStringList{"Error occured!"});
+        QCOMPARE(ReadAll(Dir("ro.bmp")), std::string("old"));
 
         boxes_.texts.clear();
         dialogs_.answers.push_back(Dir("pal.bmp"));
