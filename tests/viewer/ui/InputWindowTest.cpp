@@ -129,7 +129,6 @@ private slots:
     void cleanup()
     {
         DestroyWindows();
-        FinalizeUnits();
         plat::SetMessageBoxHost(nullptr);
         SetFileDialogHost(nullptr);
     }

@@ -147,7 +147,6 @@ private slots:
     void cleanup()
     {
         DestroyWindows();
-        FinalizeUnits();
         plat::SetMessageBoxHost(nullptr);
         SetFileDialogHost(nullptr);
     }

@@ -60,7 +60,6 @@ private slots:
     void cleanup()
     {
         DestroyWindows();
-        FinalizeUnits();
         plat::SetMessageBoxHost(nullptr);
     }
 
@@ -221,14 +220,12 @@ private slots:
         Form_Input->Edit_Offset->setText("40");
         Form_Main->close();
         DestroyWindows();
-        FinalizeUnits();
 
         Start({});
         QCOMPARE(Form_Input->LastLoaded, first);
         QCOMPARE(Form_Input->CurOffset, int64_t{40});
         Form_Main->close();
         DestroyWindows();
-        FinalizeUnits();
 
         // An argument wins over the remembered input and opens at its default offset.
         Start({second});

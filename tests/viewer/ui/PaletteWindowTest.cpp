@@ -92,7 +92,6 @@ private slots:
     void cleanup()
     {
         DestroyWindows();
-        FinalizeUnits();
         SetFileDialogHost(nullptr);
         plat::SetMessageBoxHost(nullptr);
     }
