@@ -150,14 +150,21 @@ const std::string kFixtureList = "SLUS_005.94\tNTSC-U\t\t\t1\tCaf\xC3\xA9\tn\r\n
                                  "SLUS_005.95\t\t\t\t2\tCaf\xC3\xA9\t\r\n";
 const std::string kFixtureConsole = "Starting...\nDuplicate detected: Caf\xC3\xA9\nFinished.\n";
 
+// A tree with that game list and the old serial list in place.
+struct FixtureTree : TempTree {
+    FixtureTree()
+    {
+        WriteText(gameList(), GameListFixture());
+        WriteText(serialList(), kOldList);
+    }
+};
+
 }  // namespace
 
 TEST(KestrumProgram, ConvertsInItsCurrentFolderAndWaitsForEnter)
 {
     for (const Input input : {Input::Pipe, Input::DevNull}) {
-        TempTree tree;
-        WriteText(tree.gameList(), GameListFixture());
-        WriteText(tree.serialList(), kOldList);
+        FixtureTree tree;
         Program p(tree.work(), input);
         p.Send("\n");
         const Outcome o = p.Wait();
@@ -172,9 +179,7 @@ TEST(KestrumProgram, ConvertsInItsCurrentFolderAndWaitsForEnter)
 
 TEST(KestrumProgram, ListIsCompleteWhileItWaitsAndSurvivesAKill)
 {
-    TempTree tree;
-    WriteText(tree.gameList(), GameListFixture());
-    WriteText(tree.serialList(), kOldList);
+    FixtureTree tree;
     Program p(tree.work(), Input::Pipe);
     EXPECT_EQ(p.ReadOutUntil("Finished.\n"), kFixtureConsole);
     EXPECT_EQ(ReadText(tree.serialList()), kFixtureList);
@@ -187,9 +192,7 @@ TEST(KestrumProgram, ListIsCompleteWhileItWaitsAndSurvivesAKill)
 
 TEST(KestrumProgram, AClosedStandardOutputIsAnIoErrorNotASignal)
 {
-    TempTree tree;
-    WriteText(tree.gameList(), GameListFixture());
-    WriteText(tree.serialList(), kOldList);
+    FixtureTree tree;
     Program p(tree.work(), Input::Pipe, /*closedStdout=*/true);
     p.Send("\n");
     const Outcome o = p.Wait();
@@ -215,9 +218,7 @@ TEST(KestrumProgram, WithoutAGameListItFailsAndTouchesNothing)
 
 TEST(KestrumProgram, AnUnwritableTargetFolderFailsBeforeStarting)
 {
-    TempTree tree;
-    WriteText(tree.gameList(), GameListFixture());
-    WriteText(tree.serialList(), kOldList);
+    FixtureTree tree;
     fs::permissions(tree.gameList(), fs::perms::others_read | fs::perms::group_read, fs::perm_options::add);
     fs::permissions(tree.root(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);

@@ -31,12 +31,7 @@ bool PcsxState::Preview(const std::string& fileName, plat::TBitmap& bmp) const
         return false;
     return FalseOnFailure([&] {
         TZippedFile file;
-        if (!OpenZippedHead(file, fileName, kHeaderSize, magic_))
-            return false;
-        for (int y = 0; y < kPreviewHeight; ++y)
-            if (!file.ReadExact(bmp.ScanLine(y), kPreviewRowBytes))
-                return false;
-        return true;
+        return OpenZippedHead(file, fileName, kHeaderSize, magic_) && ReadPreviewRows(file, bmp);
     });
 }
 

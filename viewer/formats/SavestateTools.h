@@ -58,4 +58,15 @@ constexpr int64_t kPreviewBytes = int64_t{kPreviewRowBytes} * kPreviewHeight;
 // True when bmp is the 128 x 96, 24-bit bitmap a preview is drawn into.
 bool IsPreviewBitmap(const plat::TBitmap& bmp);
 
+// Reads the preview's rows, top row first, straight into rows 0 to 95 of
+// such a bitmap; False as soon as a row comes short.
+template <class Source>
+bool ReadPreviewRows(Source& source, plat::TBitmap& bmp)
+{
+    for (int y = 0; y < kPreviewHeight; ++y)
+        if (!source.ReadExact(bmp.ScanLine(y), kPreviewRowBytes))
+            return false;
+    return true;
+}
+
 }  // namespace tilmo

@@ -108,12 +108,7 @@ bool ePSXe_Savestate::Preview(const std::string& fileName, plat::TBitmap& bmp) c
         std::unique_ptr<plat::TFileStream> file;
         if (pic.empty() || !OpenFileRead(pic, file))
             return false;
-        if (file->Size() != kPreviewBytes)
-            return false;
-        for (int y = 0; y < kPreviewHeight; ++y)
-            if (!file->ReadExact(bmp.ScanLine(y), kPreviewRowBytes))
-                return false;
-        return true;
+        return file->Size() == kPreviewBytes && ReadPreviewRows(*file, bmp);
     } catch (const std::exception&) {
         return false;
     }

@@ -46,6 +46,15 @@ Result TryLoad(Reader& r, const std::string& path)
     return res;
 }
 
+// The outcome a row wants; a raise of a gzip reader is the stream's own.
+void ExpectGzipOutcome(const Result& res, Outcome want)
+{
+    EXPECT_STREQ(Name(res.outcome), Name(want)) << res.message;
+    if (res.outcome == Outcome::Raises) {
+        EXPECT_EQ(res.message.rfind("Stream: ", 0), 0u) << res.message;
+    }
+}
+
 std::string ReadAt(plat::TStream& s, int64_t offset, int64_t count)
 {
     std::string out(static_cast<size_t>(count), '\0');
@@ -273,10 +282,7 @@ TEST_F(Readers, EpsxeDamagedSet)
         tilmo::ePSXe_Savestate r;
         EXPECT_EQ(r.Detect(path), row.detect);
         Result res = TryLoad(r, path);
-        EXPECT_STREQ(Name(res.outcome), Name(row.outcome)) << res.message;
-        if (res.outcome == Outcome::Raises) {
-            EXPECT_EQ(res.message.rfind("Stream: ", 0), 0u) << res.message;
-        }
+        ExpectGzipOutcome(res, row.outcome);
         if (res.outcome == Outcome::Loaded) {
             EXPECT_EQ(r.Blocks.size(), row.blocks);
             const tilmo::ePSXe_Block& last = r.Blocks.back();
@@ -342,10 +348,7 @@ TEST_F(Readers, PcsxDamagedSet)
         plat::TBitmap bmp = PreviewBitmap();
         EXPECT_EQ(r.Preview(path, bmp), row.preview);
         Result res = TryLoad(r, path);
-        EXPECT_STREQ(Name(res.outcome), Name(row.outcome)) << res.message;
-        if (res.outcome == Outcome::Raises) {
-            EXPECT_EQ(res.message.rfind("Stream: ", 0), 0u) << res.message;
-        }
+        ExpectGzipOutcome(res, row.outcome);
         if (res.outcome == Outcome::Loaded) {
             EXPECT_EQ(r.VramOffset, 2725568u);
             if (row.size == -2)
