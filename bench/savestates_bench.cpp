@@ -11,6 +11,7 @@
 
 #include "platform/Stream.h"
 #include "tests/support/SavestateBuilders.h"
+#include "tests/support/TempDir.h"
 #include "viewer/formats/DetectType.h"
 #include "viewer/formats/PCSX19.h"
 #include "viewer/formats/ePSXe.h"
@@ -18,7 +19,7 @@
 namespace {
 
 struct Files {
-    std::string folder = fixtures::MakeTempFolder("bench");
+    testsupport::TempDir folder{"bench"};
     std::string pcsx19, epsxe;
     size_t pcsx19Size = 0, epsxeSize = 0;
     std::vector<std::string> mixed;
@@ -27,16 +28,16 @@ struct Files {
     {
         const std::string p = fixtures::PcsxState(fixtures::kPcsx19Magic);
         pcsx19Size = p.size();
-        pcsx19 = folder + "SLUS01234.000";
-        fixtures::WriteFile(pcsx19, fixtures::GzipMember(p));
+        pcsx19 = folder.File("SLUS01234.000");
+        testsupport::WriteText(pcsx19, fixtures::GzipMember(p));
         const std::string e = fixtures::EpsxeState(true);
         epsxeSize = e.size();
-        epsxe = folder + "SLUS_012.34.000";
-        fixtures::WriteFile(epsxe, fixtures::GzipMember(e));
+        epsxe = folder.File("SLUS_012.34.000");
+        testsupport::WriteText(epsxe, fixtures::GzipMember(e));
 
         // A folder as the listing sees it: states of the four kinds, their
         // pictures and other files, 250 of each group.
-        const std::string dir = folder + "mixed/";
+        const std::string dir = folder.File("mixed") + "/";
         std::filesystem::create_directories(dir);
         const std::string psx = fixtures::PsxQuicksave({{"CPU0", 4096, fixtures::RamLike(4096, 1)}});
         const std::string eps =
@@ -47,19 +48,18 @@ struct Files {
             char n[64];
             std::snprintf(n, sizeof n, "quicksave_SLUS_%03d.%02d_%d.psv", i, i % 100, i % 10);
             mixed.push_back(dir + n);
-            fixtures::WriteFile(mixed.back(), psx);
+            testsupport::WriteText(mixed.back(), psx);
             std::snprintf(n, sizeof n, "SCUS_%03d.%02d.%03d", i, i % 100, i % 5);
             mixed.push_back(dir + n);
-            fixtures::WriteFile(mixed.back(), eps);
+            testsupport::WriteText(mixed.back(), eps);
             std::snprintf(n, sizeof n, "SLES%05d.%03d", i, i % 10);
             mixed.push_back(dir + n);
-            fixtures::WriteFile(mixed.back(), pcsx);
+            testsupport::WriteText(mixed.back(), pcsx);
             std::snprintf(n, sizeof n, i % 2 ? "dump%03d.bin" : "SCUS_%03d.00.000.pic", i);
             mixed.push_back(dir + n);
-            fixtures::WriteFile(mixed.back(), raw);
+            testsupport::WriteText(mixed.back(), raw);
         }
     }
-    ~Files() { std::filesystem::remove_all(folder); }
 };
 
 Files& TheFiles()

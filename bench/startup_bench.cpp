@@ -31,7 +31,6 @@ void BM_StartToFirstRedraw(benchmark::State& state)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         state.SetIterationTime(t.nsecsElapsed() / 1e9);
         tilmo::DestroyWindows();
-        tilmo::FinalizeUnits();
     }
 }
 }  // namespace

@@ -1,8 +1,8 @@
 #pragma once
-// A device-independent bitmap in the layouts the old platform offered:
-// 4-bit (left pixel in the high nibble), 8-bit indexed, 15-bit (5-5-5,
-// blue in bits 0-4) and 24-bit (bytes blue, green, red). Rows are stored
-// top row first, each padded to 4 bytes, and are reached directly.
+// A device-independent bitmap in four layouts: 4-bit (left pixel in the
+// high nibble), 8-bit indexed, 15-bit (5-5-5, blue in bits 0-4) and 24-bit
+// (bytes blue, green, red). Rows are stored top row first, each padded to
+// 4 bytes, and are reached directly.
 #include <array>
 #include <cstddef>
 #include <cstdint>

@@ -1,10 +1,10 @@
 #pragma once
-// Windows BMP files. The writer keeps the bitmap's exact depth and layout:
+// BMP files. The writer keeps the bitmap's exact depth and layout:
 // 14-byte file header, 40-byte information header, a colour table of 16
 // (4-bit) or 256 (8-bit) entries, rows bottom row first, each padded with
 // zeros to a multiple of four bytes; 15-bit pictures are written as 16-bit
-// (5-5-5) files. The reader takes what the old platform's bitmap class
-// took and checks every header field against the data before it allocates.
+// (5-5-5) files. The reader takes the kinds DecodeBmp lists below and checks
+// every header field against the data before it allocates.
 #include <cstdint>
 #include <span>
 #include <string>

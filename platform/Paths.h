@@ -11,8 +11,9 @@ namespace plat {
 std::string ExecutablePath();
 // Folder of the running executable, with a trailing separator.
 std::string ExecutableFolder();
-// The user's home folder with a trailing separator; it stands where the
-// old programs fell back to "C:\".
+// The user's home folder ($HOME, else the account's, else "/") with a
+// trailing separator: the folder the dialogs and lists start in when no
+// other is known.
 std::string HomeFolder();
 // Absolute form of a path against the current folder; an empty path stays empty.
 std::string AbsolutePath(const std::string& path);

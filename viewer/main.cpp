@@ -14,6 +14,5 @@ int main(int argc, char** argv)
     tilmo::Form_Main->show();
     const int rc = app.exec();
     tilmo::DestroyWindows();
-    tilmo::FinalizeUnits();
     return rc;
 }

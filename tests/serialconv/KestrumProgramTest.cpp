@@ -139,8 +139,6 @@ private:
     std::string outSoFar_;
 };
 
-const std::string kOldList = "OLD_000.01\tregion\tCD\tsize\tdisk\tOld game\tnotes\r\n";
-
 // A Windows-1252 list with a duplicate, and the serial list it gives.
 std::string GameListFixture()
 {
@@ -152,16 +150,21 @@ const std::string kFixtureList = "SLUS_005.94\tNTSC-U\t\t\t1\tCaf\xC3\xA9\tn\r\n
                                  "SLUS_005.95\t\t\t\t2\tCaf\xC3\xA9\t\r\n";
 const std::string kFixtureConsole = "Starting...\nDuplicate detected: Caf\xC3\xA9\nFinished.\n";
 
-const std::set<std::string> kCleanRoot{"a", "psx_serials.txt"};
+// A tree with that game list and the old serial list in place.
+struct FixtureTree : TempTree {
+    FixtureTree()
+    {
+        WriteText(gameList(), GameListFixture());
+        WriteText(serialList(), kOldList);
+    }
+};
 
 }  // namespace
 
 TEST(KestrumProgram, ConvertsInItsCurrentFolderAndWaitsForEnter)
 {
     for (const Input input : {Input::Pipe, Input::DevNull}) {
-        TempTree tree;
-        WriteFile(tree.gameList(), GameListFixture());
-        WriteFile(tree.serialList(), kOldList);
+        FixtureTree tree;
         Program p(tree.work(), input);
         p.Send("\n");
         const Outcome o = p.Wait();
@@ -169,59 +172,53 @@ TEST(KestrumProgram, ConvertsInItsCurrentFolderAndWaitsForEnter)
         EXPECT_EQ(o.code, 0) << o.err;
         EXPECT_EQ(o.out, kFixtureConsole);
         EXPECT_EQ(o.err, "");
-        EXPECT_EQ(ReadFile(tree.serialList()), kFixtureList);
+        EXPECT_EQ(ReadText(tree.serialList()), kFixtureList);
         EXPECT_EQ(tree.RootEntries(), kCleanRoot);
     }
 }
 
 TEST(KestrumProgram, ListIsCompleteWhileItWaitsAndSurvivesAKill)
 {
-    TempTree tree;
-    WriteFile(tree.gameList(), GameListFixture());
-    WriteFile(tree.serialList(), kOldList);
+    FixtureTree tree;
     Program p(tree.work(), Input::Pipe);
     EXPECT_EQ(p.ReadOutUntil("Finished.\n"), kFixtureConsole);
-    EXPECT_EQ(ReadFile(tree.serialList()), kFixtureList);
+    EXPECT_EQ(ReadText(tree.serialList()), kFixtureList);
     p.Kill();
     const Outcome o = p.Wait();
     EXPECT_EQ(o.signal, SIGKILL);
-    EXPECT_EQ(ReadFile(tree.serialList()), kFixtureList);
+    EXPECT_EQ(ReadText(tree.serialList()), kFixtureList);
     EXPECT_EQ(tree.RootEntries(), kCleanRoot);
 }
 
 TEST(KestrumProgram, AClosedStandardOutputIsAnIoErrorNotASignal)
 {
-    TempTree tree;
-    WriteFile(tree.gameList(), GameListFixture());
-    WriteFile(tree.serialList(), kOldList);
+    FixtureTree tree;
     Program p(tree.work(), Input::Pipe, /*closedStdout=*/true);
     p.Send("\n");
     const Outcome o = p.Wait();
     EXPECT_TRUE(o.exited) << "ended by signal " << o.signal;
     EXPECT_EQ(o.code, 1);
     EXPECT_NE(o.err.find("standard output"), std::string::npos) << o.err;
-    EXPECT_EQ(ReadFile(tree.serialList()), kOldList);
+    EXPECT_EQ(ReadText(tree.serialList()), kOldList);
     EXPECT_EQ(tree.RootEntries(), kCleanRoot);
 }
 
 TEST(KestrumProgram, WithoutAGameListItFailsAndTouchesNothing)
 {
     TempTree tree;
-    WriteFile(tree.serialList(), kOldList);
+    WriteText(tree.serialList(), kOldList);
     Program p(tree.work(), Input::DevNull);
     const Outcome o = p.Wait();
     EXPECT_EQ(o.code, 1);
     EXPECT_EQ(o.out, "");
     EXPECT_NE(o.err.find("kestrum.txt"), std::string::npos) << o.err;
-    EXPECT_EQ(ReadFile(tree.serialList()), kOldList);
+    EXPECT_EQ(ReadText(tree.serialList()), kOldList);
     EXPECT_EQ(tree.RootEntries(), kCleanRoot);
 }
 
 TEST(KestrumProgram, AnUnwritableTargetFolderFailsBeforeStarting)
 {
-    TempTree tree;
-    WriteFile(tree.gameList(), GameListFixture());
-    WriteFile(tree.serialList(), kOldList);
+    FixtureTree tree;
     fs::permissions(tree.gameList(), fs::perms::others_read | fs::perms::group_read, fs::perm_options::add);
     fs::permissions(tree.root(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
@@ -237,6 +234,6 @@ TEST(KestrumProgram, AnUnwritableTargetFolderFailsBeforeStarting)
     EXPECT_EQ(o.code, 1);
     EXPECT_EQ(o.out, "");
     EXPECT_NE(o.err.find("psx_serials.txt"), std::string::npos) << o.err;
-    EXPECT_EQ(ReadFile(tree.serialList()), kOldList);
+    EXPECT_EQ(ReadText(tree.serialList()), kOldList);
     EXPECT_EQ(tree.RootEntries(), kCleanRoot);
 }

@@ -58,14 +58,12 @@ RunResult RunIn(const TempTree& tree, const std::string& enter = "\n")
 std::string Convert(const std::string& gameList)
 {
     TempTree tree;
-    WriteFile(tree.gameList(), gameList);
+    WriteText(tree.gameList(), gameList);
     const RunResult r = RunIn(tree);
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.err, "");
-    return ReadFile(tree.serialList());
+    return ReadText(tree.serialList());
 }
-
-const std::string kOldList = "OLD_000.01\tregion\tCD\tsize\tdisk\tOld game\tnotes\r\n";
 
 }  // namespace
 
@@ -152,12 +150,12 @@ TEST(KestrumRun, ReportsNeighbouringDuplicatesInOrder)
     };
     for (const Case& c : cases) {
         TempTree tree;
-        WriteFile(tree.gameList(), Utf8(c.lines));
+        WriteText(tree.gameList(), Utf8(c.lines));
         const RunResult r = RunIn(tree);
         EXPECT_EQ(r.code, 0) << c.what;
         EXPECT_EQ(r.out, "Starting...\n" + c.console + "Finished.\n") << c.what;
         // Duplicates are written all the same: one record for each line.
-        const std::string list = ReadFile(tree.serialList());
+        const std::string list = ReadText(tree.serialList());
         size_t records = 0;
         for (size_t at = list.find("\r\n"); at != std::string::npos; at = list.find("\r\n", at + 2))
             ++records;
@@ -169,13 +167,13 @@ TEST(KestrumRun, ListIsCompleteOnDiskBeforeFinishedAndOldUntilThen)
 {
     TempTree tree;
     const std::string line = Utf8(GameLine(U"Game", U"1", U"SLUS-00594")) + "\r\n";
-    WriteFile(tree.gameList(), line + line);
-    WriteFile(tree.serialList(), kOldList);
+    WriteText(tree.gameList(), line + line);
+    WriteText(tree.serialList(), kOldList);
     const std::string record = "SLUS_005.94\t\t\t\t1\tGame\t\r\n";
 
     std::vector<std::string> seen;  // the serial list as each console line goes out
     LineSink sink([&](const std::string&) {
-        seen.push_back(ReadFile(tree.serialList()));
+        seen.push_back(ReadText(tree.serialList()));
         return true;
     });
     std::ostream out(&sink);
@@ -187,7 +185,7 @@ TEST(KestrumRun, ListIsCompleteOnDiskBeforeFinishedAndOldUntilThen)
     EXPECT_EQ(seen[0], kOldList);
     EXPECT_EQ(seen[1], kOldList);
     EXPECT_EQ(seen[2], record + record);
-    EXPECT_EQ(tree.RootEntries(), (std::set<std::string>{"a", "psx_serials.txt"}));
+    EXPECT_EQ(tree.RootEntries(), kCleanRoot);
 }
 
 TEST(KestrumRun, AFailedConsoleWriteStopsWithCodeOneAndKeepsTheOldList)
@@ -202,27 +200,27 @@ TEST(KestrumRun, AFailedConsoleWriteStopsWithCodeOneAndKeepsTheOldList)
     };
     for (const Case& c : cases) {
         TempTree tree;
-        WriteFile(tree.gameList(), line + line + line);
-        WriteFile(tree.serialList(), kOldList);
+        WriteText(tree.gameList(), line + line + line);
+        WriteText(tree.serialList(), kOldList);
         LineSink sink([&](const std::string& text) { return text != c.failingLine; });
         std::ostream out(&sink);
         std::istringstream in("\n");
         std::ostringstream err;
         EXPECT_EQ(kestrum::Run(in, out, err, tree.work().string()), 1) << c.failingLine;
         EXPECT_NE(err.str().find("standard output"), std::string::npos) << err.str();
-        EXPECT_EQ(ReadFile(tree.serialList()), c.listAfter) << c.failingLine;
-        EXPECT_EQ(tree.RootEntries(), (std::set<std::string>{"a", "psx_serials.txt"})) << c.failingLine;
+        EXPECT_EQ(ReadText(tree.serialList()), c.listAfter) << c.failingLine;
+        EXPECT_EQ(tree.RootEntries(), kCleanRoot) << c.failingLine;
     }
 }
 
 TEST(KestrumRun, EndOfStandardInputCountsAsEnter)
 {
     TempTree tree;
-    WriteFile(tree.gameList(), "Game\n");
+    WriteText(tree.gameList(), "Game\n");
     const RunResult r = RunIn(tree, "");
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.out, "Starting...\nFinished.\n");
-    EXPECT_EQ(ReadFile(tree.serialList()), ".\t\t\t\t\tGame\t\r\n");
+    EXPECT_EQ(ReadText(tree.serialList()), ".\t\t\t\t\tGame\t\r\n");
 }
 
 TEST(KestrumRun, AGameListThatCannotBeOpenedLeavesEverythingAlone)
@@ -231,28 +229,28 @@ TEST(KestrumRun, AGameListThatCannotBeOpenedLeavesEverythingAlone)
         TempTree tree;
         if (asFolder)
             fs::create_directory(tree.gameList());
-        WriteFile(tree.serialList(), kOldList);
+        WriteText(tree.serialList(), kOldList);
         const RunResult r = RunIn(tree);
         EXPECT_EQ(r.code, 1);
         EXPECT_EQ(r.out, "");
         EXPECT_NE(r.err.find("kestrum.txt"), std::string::npos) << r.err;
         EXPECT_EQ(r.err.back(), '\n');
-        EXPECT_EQ(ReadFile(tree.serialList()), kOldList);
-        EXPECT_EQ(tree.RootEntries(), (std::set<std::string>{"a", "psx_serials.txt"}));
+        EXPECT_EQ(ReadText(tree.serialList()), kOldList);
+        EXPECT_EQ(tree.RootEntries(), kCleanRoot);
     }
 }
 
 TEST(KestrumRun, ASerialListThatCannotBeReplacedFailsBeforeStarting)
 {
     TempTree tree;
-    WriteFile(tree.gameList(), "Game\n");
+    WriteText(tree.gameList(), "Game\n");
     fs::create_directory(tree.serialList());
     const RunResult r = RunIn(tree);
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find("psx_serials.txt"), std::string::npos) << r.err;
     EXPECT_TRUE(fs::is_directory(tree.serialList()));
-    EXPECT_EQ(tree.RootEntries(), (std::set<std::string>{"a", "psx_serials.txt"}));
+    EXPECT_EQ(tree.RootEntries(), kCleanRoot);
 }
 
 TEST(KestrumRun, AnUnwritableTargetFailsBeforeStarting)
@@ -260,8 +258,8 @@ TEST(KestrumRun, AnUnwritableTargetFailsBeforeStarting)
     struct Case { const char* what; bool lockFolder; };
     for (const Case c : {Case{"read-only folder", true}, Case{"read-only list", false}}) {
         TempTree tree;
-        WriteFile(tree.gameList(), "Game\n");
-        WriteFile(tree.serialList(), kOldList);
+        WriteText(tree.gameList(), "Game\n");
+        WriteText(tree.serialList(), kOldList);
         const fs::path locked = c.lockFolder ? tree.root() : tree.serialList();
         fs::permissions(locked, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                         fs::perm_options::remove);
@@ -271,7 +269,7 @@ TEST(KestrumRun, AnUnwritableTargetFailsBeforeStarting)
         EXPECT_EQ(r.code, 1) << c.what;
         EXPECT_EQ(r.out, "") << c.what;
         EXPECT_NE(r.err.find("psx_serials.txt"), std::string::npos) << r.err;
-        EXPECT_EQ(ReadFile(tree.serialList()), kOldList) << c.what;
-        EXPECT_EQ(tree.RootEntries(), (std::set<std::string>{"a", "psx_serials.txt"})) << c.what;
+        EXPECT_EQ(ReadText(tree.serialList()), kOldList) << c.what;
+        EXPECT_EQ(tree.RootEntries(), kCleanRoot) << c.what;
     }
 }

@@ -4,15 +4,14 @@
 // current folder is a/b and the serial list lands in tmp.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 
 #include <QByteArray>
 #include <QString>
+
+#include "tests/support/TempDir.h"
 
 namespace kestrum_test {
 
@@ -56,57 +55,35 @@ inline std::string Cp1252(const std::u32string& text)
     return bytes;
 }
 
-inline void WriteFile(const fs::path& path, const std::string& bytes)
-{
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    f << bytes;
-    ASSERT_TRUE(f.good()) << path;
-}
+using testsupport::ReadText;
+using testsupport::WriteText;
 
-inline std::string ReadFile(const fs::path& path)
-{
-    std::ifstream f(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-}
-
+// tmp/a/b inside a fresh temporary folder, tmp open to other users so that
+// a run under another account can reach it.
 class TempTree {
 public:
     TempTree()
     {
-        std::string pattern = (fs::temp_directory_path() / "kestrum-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            throw std::runtime_error("mkdtemp failed");
-        root_ = pattern;
         fs::create_directories(work());
-        // Open to other users too, so a run under another account can reach it.
-        fs::permissions(root_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                   fs::perms::others_read | fs::perms::others_exec);
+        fs::permissions(root(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                    fs::perms::others_read | fs::perms::others_exec);
     }
-    ~TempTree()
-    {
-        std::error_code ec;
-        fs::permissions(root_, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(root_, ec);
-    }
-    TempTree(const TempTree&) = delete;
-    TempTree& operator=(const TempTree&) = delete;
 
-    const fs::path& root() const { return root_; }
-    fs::path work() const { return root_ / "a" / "b"; }
+    const fs::path& root() const { return dir_.Path(); }
+    fs::path work() const { return root() / "a" / "b"; }
     fs::path gameList() const { return work() / "kestrum.txt"; }
-    fs::path serialList() const { return root_ / "psx_serials.txt"; }
+    fs::path serialList() const { return root() / "psx_serials.txt"; }
 
     // Names in tmp: a leftover temporary file shows up here.
-    std::set<std::string> RootEntries() const
-    {
-        std::set<std::string> names;
-        for (const auto& e : fs::directory_iterator(root_))
-            names.insert(e.path().filename().string());
-        return names;
-    }
+    std::set<std::string> RootEntries() const { return dir_.Names(); }
 
 private:
-    fs::path root_;
+    testsupport::TempDir dir_{"kestrum"};
 };
+
+// A serial list already in place, and what tmp holds after a run that left
+// no temporary file behind.
+inline const std::string kOldList = "OLD_000.01\tregion\tCD\tsize\tdisk\tOld game\tnotes\r\n";
+inline const std::set<std::string> kCleanRoot{"a", "psx_serials.txt"};
 
 }  // namespace kestrum_test

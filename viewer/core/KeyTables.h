@@ -1,9 +1,9 @@
 #pragma once
 // The key codes the windows' key handlers work with, and the main window's
-// key tables. Handlers take virtual-key codes (the numbering the settings
-// and key tables of the program were written in), so that the numeric pad
-// and the navigation block stay apart: Qt tells them apart by the keypad
-// modifier, and KeyCodeOf folds that into the code.
+// key tables. Handlers take virtual-key codes (the numbering the key
+// tables below use), in which the numeric pad and the navigation block have
+// codes of their own: Qt tells them apart by the keypad modifier, and
+// KeyCodeOf folds that into the code.
 #include <QString>
 #include <QtCore/qnamespace.h>
 #include <cstdint>

@@ -1,38 +1,20 @@
 #pragma once
-// Reader of PCSX 1.5 save states: gzip data (or the same data stored
-// uncompressed) beginning with "STv3 PCSX v1.5", a 128 x 96 preview picture
-// at offset 32 and the video memory at offset 2725568.
-#include <array>
-#include <cstdint>
-#include <memory>
+// Reader of PCSX 1.5 save states, the ones that begin with "STv3 PCSX v1.5";
+// the layout and the operations they share with PCSX 1.9 are PcsxState's.
 #include <string>
 
-#include "platform/Bitmap.h"
-#include "platform/Stream.h"
+#include "viewer/formats/PcsxState.h"
 
 namespace tilmo {
 
-class PCSX15_Savestate {
+class PCSX15_Savestate : public PcsxState {
 public:
     static constexpr const char* Magic = "STv3 PCSX v1.5";
 
-    // Extension of three digits, then the magic in the first 32 bytes.
-    // Never raises: a damaged file is simply not of this kind.
-    bool Detect(const std::string& fileName) const;
+    PCSX15_Savestate() : PcsxState(Magic) {}
+
     // PCSX 1.5 names carry no serial: always the empty text.
     std::string GameID(const std::string& fileName) const;
-    // The extension as a number from 0 to 999, without leading zeros; else "".
-    std::string Slot(const std::string& fileName) const;
-    // Copies the state's preview into bmp (128 x 96, 24-bit). False when the
-    // state has no readable picture; rows may be written by then.
-    bool Preview(const std::string& fileName, plat::TBitmap& bmp) const;
-    // Decompresses the state into a memory stream handed out in stream.
-    // False when the file is not such a state; raises plat::Error when a
-    // state with the magic is damaged later in its compressed data.
-    bool Load(const std::string& fileName, std::unique_ptr<plat::TStream>& stream);
-
-    std::array<uint8_t, 32> Header{};  // first 32 bytes of the last loaded state
-    uint32_t VramOffset = 0;
 };
 
 }  // namespace tilmo

@@ -1,11 +1,8 @@
 #include "viewer/formats/SavestateTools.h"
 
 #include <cstring>
-#include <new>
 
-#include "platform/Error.h"
 #include "platform/Paths.h"
-#include "viewer/formats/UStreamTools.h"
 
 namespace tilmo {
 
@@ -74,91 +71,34 @@ int64_t DecimalValue(const std::string& s, int64_t max)
     return v;
 }
 
+std::string BareStem(const std::string& fileName)
+{
+    const std::string bare = plat::ExtractFileName(fileName);
+    return bare.substr(0, bare.size() - plat::ExtractFileExt(bare).size());
+}
+
+std::string ExtensionSlot(const std::string& fileName, int64_t max)
+{
+    const std::string ext = plat::ExtractFileExt(fileName);
+    if (ext.empty())
+        return {};
+    const int64_t v = DecimalValue(ext.substr(1), max);
+    return v < 0 ? std::string() : std::to_string(v);
+}
+
+bool OpenZippedHead(TZippedFile& file, const std::string& fileName, size_t headerSize, std::string_view magic)
+{
+    uint8_t header[64];
+    if (headerSize > sizeof header || magic.size() > headerSize || !file.Open(fileName))
+        return false;
+    return file.ReadExact(header, static_cast<int32_t>(headerSize))
+           && std::memcmp(header, magic.data(), magic.size()) == 0;
+}
+
 bool IsPreviewBitmap(const plat::TBitmap& bmp)
 {
     return bmp.Width() == kPreviewWidth && bmp.Height() == kPreviewHeight
            && bmp.Format() == plat::PixelFormat::pf24bit && bmp.BytesPerLine() >= kPreviewRowBytes;
 }
-
-namespace pcsx {
-
-namespace {
-bool NameFits(const std::string& fileName)
-{
-    const std::string ext = plat::ExtractFileExt(fileName);
-    return ext.size() == 4 && IsDigits(ext.substr(1));
-}
-
-bool HasMagic(const uint8_t* bytes, std::string_view magic)
-{
-    return std::memcmp(bytes, magic.data(), magic.size()) == 0;
-}
-}  // namespace
-
-bool Detect(const std::string& fileName, std::string_view magic)
-{
-    if (!NameFits(fileName))
-        return false;
-    // A gzip failure here only means "not this kind".
-    try {
-        TZippedFile file;
-        if (!file.Open(fileName))
-            return false;
-        uint8_t header[32];
-        return file.ReadExact(header, sizeof header) && HasMagic(header, magic);
-    } catch (const plat::Error&) {
-        return false;
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-}
-
-std::string Slot(const std::string& fileName)
-{
-    const std::string ext = plat::ExtractFileExt(fileName);
-    if (ext.empty())
-        return {};
-    const int64_t v = DecimalValue(ext.substr(1), 999);
-    return v < 0 ? std::string() : std::to_string(v);
-}
-
-bool Preview(const std::string& fileName, std::string_view magic, plat::TBitmap& bmp)
-{
-    if (!IsPreviewBitmap(bmp))
-        return false;
-    try {
-        TZippedFile file;
-        if (!file.Open(fileName))
-            return false;
-        uint8_t header[32];
-        if (!file.ReadExact(header, sizeof header) || !HasMagic(header, magic))
-            return false;
-        for (int y = 0; y < kPreviewHeight; ++y)
-            if (!file.ReadExact(bmp.ScanLine(y), kPreviewRowBytes))
-                return false;
-        return true;
-    } catch (const plat::Error&) {
-        return false;
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-}
-
-bool Load(const std::string& fileName, std::string_view magic, std::array<uint8_t, 32>& header,
-          uint32_t& vramOffset, std::unique_ptr<plat::TStream>& stream)
-{
-    std::unique_ptr<plat::TMemoryStream> mem;
-    if (!LoadPackedState(fileName, magic, mem))
-        return false;
-    // The header alone decides; a state shorter than its VRAM still loads
-    // and the VRAM window reads its missing tail as zeros.
-    if (!mem->ReadExact(header.data(), static_cast<int64_t>(header.size())) || !HasMagic(header.data(), magic))
-        return false;
-    vramOffset = kPcsxVramOffset;
-    stream = std::move(mem);
-    return true;
-}
-
-}  // namespace pcsx
 
 }  // namespace tilmo

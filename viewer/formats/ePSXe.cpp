@@ -65,32 +65,20 @@ bool ePSXe_Savestate::Detect(const std::string& fileName) const
 {
     if (!NameFits(fileName))
         return false;
-    try {
+    return FalseOnFailure([&] {
         TZippedFile file;
-        if (!file.Open(fileName))
-            return false;
-        uint8_t header[kHeaderSize];
-        return file.ReadExact(header, sizeof header) && std::memcmp(header, kMagic.data(), kMagic.size()) == 0;
-    } catch (const plat::Error&) {
-        return false;
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
+        return OpenZippedHead(file, fileName, kHeaderSize, kMagic);
+    });
 }
 
 std::string ePSXe_Savestate::GameID(const std::string& fileName) const
 {
-    const std::string bare = plat::ExtractFileName(fileName);
-    return UpperAscii(bare.substr(0, bare.size() - plat::ExtractFileExt(bare).size()));
+    return UpperAscii(BareStem(fileName));
 }
 
 std::string ePSXe_Savestate::Slot(const std::string& fileName) const
 {
-    const std::string ext = plat::ExtractFileExt(fileName);
-    if (ext.empty())
-        return {};
-    const int64_t v = DecimalValue(ext.substr(1), 4);
-    return v < 0 ? std::string() : std::to_string(v);
+    return ExtensionSlot(fileName, 4);
 }
 
 std::string ePSXe_PictureFile(const std::string& fileName)
@@ -120,12 +108,7 @@ bool ePSXe_Savestate::Preview(const std::string& fileName, plat::TBitmap& bmp) c
         std::unique_ptr<plat::TFileStream> file;
         if (pic.empty() || !OpenFileRead(pic, file))
             return false;
-        if (file->Size() != kPreviewBytes)
-            return false;
-        for (int y = 0; y < kPreviewHeight; ++y)
-            if (!file->ReadExact(bmp.ScanLine(y), kPreviewRowBytes))
-                return false;
-        return true;
+        return file->Size() == kPreviewBytes && ReadPreviewRows(*file, bmp);
     } catch (const std::exception&) {
         return false;
     }

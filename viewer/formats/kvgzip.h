@@ -42,7 +42,6 @@ public:
     bool Failed() const { return err_ != Z_OK && err_ != Z_STREAM_END && err_ != Z_BUF_ERROR; }
     // inflate's own text when it gave one, else zlib's text for the code.
     std::string ErrorText() const;
-    bool PassThrough() const { return transparent_; }
 
 private:
     bool Refill();

@@ -105,9 +105,7 @@ std::string pSX_Savestate::GameID(const std::string& fileName) const
 
 std::string pSX_Savestate::Slot(const std::string& fileName) const
 {
-    const std::string bare = plat::ExtractFileName(fileName);
-    const std::string inner = bare.substr(0, bare.size() - plat::ExtractFileExt(bare).size());
-    const std::string ext = plat::ExtractFileExt(inner);
+    const std::string ext = plat::ExtractFileExt(BareStem(fileName));
     const auto us = ext.find('_');
     return us == std::string::npos ? std::string() : ext.substr(us + 1);
 }

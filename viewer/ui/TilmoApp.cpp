@@ -28,8 +28,6 @@ void InitUnits(const std::string& programFolder)
     RegisterCursors();
 }
 
-void FinalizeUnits() {}
-
 void CreateWindows()
 {
     ApplicationTitle = QStringLiteral("Tilmo v1.0");

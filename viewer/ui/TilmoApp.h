@@ -7,7 +7,6 @@ namespace tilmo {
 // Unit initialisation: the settings store, the program folder, the
 // settings file read from it, the screen cursors.
 void InitUnits(const std::string& programFolder);
-void FinalizeUnits();
 
 // The three windows in their order: main, input source, palette.
 void CreateWindows();

@@ -1,8 +1,6 @@
 // The gzip reading stream and the file helpers over it.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include <cstring>
 #include <fcntl.h>
 #include <optional>
@@ -10,20 +8,15 @@
 
 #include "platform/Error.h"
 #include "tests/support/SavestateBuilders.h"
+#include "tests/viewer/formats/FormatsTestSupport.h"
 #include "viewer/formats/UStreamTools.h"
 #include "viewer/formats/kvstreams.h"
 
 using namespace fixtures;
+using formats_test::With;
 using tilmo::TGUnzipStream;
 
 namespace {
-
-GzipOptions With(void (*set)(GzipOptions&))
-{
-    GzipOptions o;
-    set(o);
-    return o;
-}
 
 const std::string& Text()
 {
@@ -53,16 +46,7 @@ Drained Drain(plat::TStream& s, int64_t step = 4096, int extraReads = 2)
     return d;
 }
 
-class GzipFiles : public ::testing::Test {
-protected:
-    std::string folder = MakeTempFolder("gzip");
-    void TearDown() override { std::filesystem::remove_all(folder); }
-    std::string Put(const std::string& bytes, const std::string& name = "f.gz")
-    {
-        WriteFile(folder + name, bytes);
-        return folder + name;
-    }
-};
+class GzipFiles : public formats_test::FilesTest {};
 
 }  // namespace
 
@@ -113,7 +97,7 @@ TEST_F(GzipFiles, EdgeCaseTable)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        const std::string path = Put(row.file);
+        const std::string path = Put("f.gz", row.file);
         std::unique_ptr<plat::TMemoryStream> mem;
         ASSERT_EQ(tilmo::LoadPackedFile(path, mem), row.packedOk);
         if (row.packedOk) {
@@ -144,7 +128,7 @@ TEST_F(GzipFiles, CutOffInsideCompressedDataEndsEarlyWithoutRaising)
         EXPECT_LT(d.bytes.size(), t.size());
         EXPECT_EQ(d.bytes, t.substr(0, d.bytes.size()));
         std::unique_ptr<plat::TMemoryStream> mem;
-        ASSERT_TRUE(tilmo::LoadPackedFile(Put(full.substr(0, keep)), mem));
+        ASSERT_TRUE(tilmo::LoadPackedFile(Put("f.gz", full.substr(0, keep)), mem));
         EXPECT_EQ(mem->Size(), static_cast<int64_t>(d.bytes.size()));
     }
 }
@@ -172,7 +156,7 @@ TEST_F(GzipFiles, ExactlyOneMebibyte)
 {
     const std::string data = RamLike(1048576, 3);
     std::unique_ptr<plat::TMemoryStream> mem;
-    ASSERT_TRUE(tilmo::LoadPackedFile(Put(GzipMember(data)), mem));
+    ASSERT_TRUE(tilmo::LoadPackedFile(Put("f.gz", GzipMember(data)), mem));
     ASSERT_EQ(mem->Size(), 1048576);
     EXPECT_EQ(std::memcmp(data.data(), mem->Memory(), data.size()), 0);
 }
@@ -282,15 +266,15 @@ TEST(GzipStream, SetupAndCloseAndFree)
 
 TEST_F(GzipFiles, ZippedFile)
 {
-    const std::string a = Put(GzipMember("first file's contents, long enough"), "a.gz");
-    const std::string e = Put("", "empty");
+    const std::string a = Put("a.gz", GzipMember("first file's contents, long enough"));
+    const std::string e = Put("empty", "");
     tilmo::TZippedFile z;
     char buf[64];
     int32_t got = -1;
     EXPECT_FALSE(z.Read(buf, 4, got));  // closed
     EXPECT_EQ(got, 0);
     ASSERT_TRUE(z.Open(a));
-    EXPECT_FALSE(z.Open(folder + "missing"));
+    EXPECT_FALSE(z.Open(File("missing")));
     ASSERT_TRUE(z.ReadExact(buf, 5));  // the first file is still open
     EXPECT_EQ(std::string(buf, 5), "first");
     EXPECT_FALSE(z.Read(buf, 64, got));
@@ -300,17 +284,17 @@ TEST_F(GzipFiles, ZippedFile)
     z.Close();
     z.Close();
     EXPECT_FALSE(z.IsOpen());
-    ASSERT_TRUE(z.Open(Put("plain bytes", "plain")));
+    ASSERT_TRUE(z.Open(Put("plain", "plain bytes")));
     ASSERT_TRUE(z.ReadExact(buf, 11));
     EXPECT_EQ(std::string(buf, 11), "plain bytes");
 }
 
 TEST_F(GzipFiles, OpenFileReadKeepsWritersOut)
 {
-    const std::string path = Put("contents", "locked");
+    const std::string path = Put("locked", "contents");
     std::unique_ptr<plat::TFileStream> keep;
     std::unique_ptr<plat::TFileStream> s;
-    EXPECT_FALSE(tilmo::OpenFileRead(folder + "missing", s));
+    EXPECT_FALSE(tilmo::OpenFileRead(File("missing"), s));
     EXPECT_EQ(s, nullptr);
 
     // Another holder writing the file: the open fails.

@@ -4,9 +4,8 @@
 // from the name alone.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "tests/support/SavestateBuilders.h"
+#include "tests/viewer/formats/FormatsTestSupport.h"
 #include "viewer/formats/PCSX15.h"
 #include "viewer/formats/PCSX19.h"
 #include "viewer/formats/SavestateTools.h"
@@ -23,14 +22,20 @@ struct NameRow {
     const char* slot;
 };
 
-class ReaderNames : public ::testing::Test {
+class ReaderNames : public formats_test::FilesTest {
 protected:
-    std::string folder = MakeTempFolder("names");
-    void TearDown() override { std::filesystem::remove_all(folder); }
-    std::string Put(const std::string& name, const std::string& bytes)
+    // Each row's name holding state: what the reader makes of it.
+    template <class Reader, size_t N>
+    void CheckNames(const std::string& state, const NameRow (&rows)[N])
     {
-        WriteFile(folder + name, bytes);
-        return folder + name;
+        Reader r;
+        for (const NameRow& row : rows) {
+            SCOPED_TRACE(row.name);
+            const std::string path = Put(row.name, state);
+            EXPECT_EQ(r.Detect(path), row.detect);
+            EXPECT_EQ(r.GameID(path), row.gameId);
+            EXPECT_EQ(r.Slot(path), row.slot);
+        }
     }
 };
 }  // namespace
@@ -55,14 +60,7 @@ TEST_F(ReaderNames, pSX)
         {"savestate_SLUS_012.34_5.psv", false, "", "5"},
         {"quicksave_SLUS_012.34_5.sav", false, "", "5"},
     };
-    tilmo::pSX_Savestate r;
-    for (const NameRow& row : rows) {
-        SCOPED_TRACE(row.name);
-        const std::string path = Put(row.name, state);
-        EXPECT_EQ(r.Detect(path), row.detect);
-        EXPECT_EQ(r.GameID(path), row.gameId);
-        EXPECT_EQ(r.Slot(path), row.slot);
-    }
+    CheckNames<tilmo::pSX_Savestate>(state, rows);
 }
 
 TEST_F(ReaderNames, ePSXe)
@@ -83,14 +81,7 @@ TEST_F(ReaderNames, ePSXe)
         {"SLUS_012.34.", false, "SLUS_012.34", ""},
         {"SLUS_012.34.00a", false, "SLUS_012.34", ""},
     };
-    tilmo::ePSXe_Savestate r;
-    for (const NameRow& row : rows) {
-        SCOPED_TRACE(row.name);
-        const std::string path = Put(row.name, state);
-        EXPECT_EQ(r.Detect(path), row.detect);
-        EXPECT_EQ(r.GameID(path), row.gameId);
-        EXPECT_EQ(r.Slot(path), row.slot);
-    }
+    CheckNames<tilmo::ePSXe_Savestate>(state, rows);
 }
 
 TEST_F(ReaderNames, PCSX)

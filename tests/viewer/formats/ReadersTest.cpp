@@ -3,14 +3,13 @@
 // file, and the type detection and preview drawing over all readers.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include "platform/Error.h"
 #include "tests/support/SavestateBuilders.h"
+#include "tests/viewer/formats/FormatsTestSupport.h"
 #include "viewer/formats/DetectType.h"
 #include "viewer/formats/PCSX15.h"
 #include "viewer/formats/PCSX19.h"
@@ -19,6 +18,7 @@
 #include "viewer/formats/pSX.h"
 
 using namespace fixtures;
+using formats_test::With;
 
 namespace {
 
@@ -46,6 +46,15 @@ Result TryLoad(Reader& r, const std::string& path)
     return res;
 }
 
+// The outcome a row wants; a raise of a gzip reader is the stream's own.
+void ExpectGzipOutcome(const Result& res, Outcome want)
+{
+    EXPECT_STREQ(Name(res.outcome), Name(want)) << res.message;
+    if (res.outcome == Outcome::Raises) {
+        EXPECT_EQ(res.message.rfind("Stream: ", 0), 0u) << res.message;
+    }
+}
+
 std::string ReadAt(plat::TStream& s, int64_t offset, int64_t count)
 {
     std::string out(static_cast<size_t>(count), '\0');
@@ -64,13 +73,6 @@ std::string BitmapRows(const plat::TBitmap& bmp)
 
 plat::TBitmap PreviewBitmap() { return plat::TBitmap(128, 96, plat::PixelFormat::pf24bit); }
 
-GzipOptions With(void (*set)(GzipOptions&))
-{
-    GzipOptions o;
-    set(o);
-    return o;
-}
-
 // Flips bits of four bytes of a member's compressed data, in its middle
 // or right after its 10-byte header.
 std::string Corrupt(std::string member, bool atStart = false)
@@ -87,16 +89,7 @@ const std::string& Vram()
     return v;
 }
 
-class Readers : public ::testing::Test {
-protected:
-    std::string folder = MakeTempFolder("readers");
-    void TearDown() override { std::filesystem::remove_all(folder); }
-    std::string Put(const std::string& name, const std::string& bytes)
-    {
-        WriteFile(folder + name, bytes);
-        return folder + name;
-    }
-};
+class Readers : public formats_test::FilesTest {};
 
 }  // namespace
 
@@ -160,7 +153,7 @@ TEST_F(Readers, EpsxeGoldenVramBlocksAndPreview)
     }
 
     // The picture beside the state: exact name first, else in any case.
-    const std::string path = folder + "SLUS_012.34.001";
+    const std::string path = File("SLUS_012.34.001");
     tilmo::ePSXe_Savestate r;
     plat::TBitmap bmp = PreviewBitmap();
     EXPECT_FALSE(r.Preview(path, bmp));
@@ -180,7 +173,7 @@ TEST_F(Readers, EpsxeGoldenVramBlocksAndPreview)
     // Any file with a picture of the right size beside it gets that picture.
     Put("anything.bin", "raw");
     Put("anything.bin.pic", PreviewBytes(7));
-    EXPECT_TRUE(r.Preview(folder + "anything.bin", bmp));
+    EXPECT_TRUE(r.Preview(File("anything.bin"), bmp));
 }
 
 TEST_F(Readers, PsxGoldenVramAndBlocks)
@@ -289,10 +282,7 @@ TEST_F(Readers, EpsxeDamagedSet)
         tilmo::ePSXe_Savestate r;
         EXPECT_EQ(r.Detect(path), row.detect);
         Result res = TryLoad(r, path);
-        EXPECT_STREQ(Name(res.outcome), Name(row.outcome)) << res.message;
-        if (res.outcome == Outcome::Raises) {
-            EXPECT_EQ(res.message.rfind("Stream: ", 0), 0u) << res.message;
-        }
+        ExpectGzipOutcome(res, row.outcome);
         if (res.outcome == Outcome::Loaded) {
             EXPECT_EQ(r.Blocks.size(), row.blocks);
             const tilmo::ePSXe_Block& last = r.Blocks.back();
@@ -358,10 +348,7 @@ TEST_F(Readers, PcsxDamagedSet)
         plat::TBitmap bmp = PreviewBitmap();
         EXPECT_EQ(r.Preview(path, bmp), row.preview);
         Result res = TryLoad(r, path);
-        EXPECT_STREQ(Name(res.outcome), Name(row.outcome)) << res.message;
-        if (res.outcome == Outcome::Raises) {
-            EXPECT_EQ(res.message.rfind("Stream: ", 0), 0u) << res.message;
-        }
+        ExpectGzipOutcome(res, row.outcome);
         if (res.outcome == Outcome::Loaded) {
             EXPECT_EQ(r.VramOffset, 2725568u);
             if (row.size == -2)
@@ -413,7 +400,7 @@ TEST_F(Readers, PsxDamagedSet)
 // Video memory beyond what a 32-bit offset holds: a clear failure, not a wrap.
 TEST_F(Readers, PsxVramPast4GiB)
 {
-    const std::string path = folder + "quicksave_SLUS_012.34_5.psv";
+    const std::string path = File("quicksave_SLUS_012.34_5.psv");
     const uint64_t pad = uint64_t{1} << 32;
     std::string head = PsxQuicksave({{"PAD0", pad, ""}});
     std::string vram = PsxQuicksave({{std::string(kPsxVramTag), 2, "ab"}}).substr(4);
@@ -459,11 +446,11 @@ TEST_F(Readers, DetectTypeNeverRaises)
         SCOPED_TRACE(row.name);
         EXPECT_EQ(tilmo::DetectType(Put(row.name, row.file)), row.kind);
         plat::TBitmap bmp;
-        EXPECT_NO_THROW(tilmo::DrawPreview(folder + row.name, bmp));
+        EXPECT_NO_THROW(tilmo::DrawPreview(File(row.name), bmp));
         EXPECT_EQ(bmp.Width(), 128);
         EXPECT_EQ(bmp.Format(), plat::PixelFormat::pf24bit);
     }
-    EXPECT_EQ(tilmo::DetectType(folder + "SLUS01234.999"), 0);  // missing
+    EXPECT_EQ(tilmo::DetectType(File("SLUS01234.999")), 0);  // missing
 }
 
 TEST_F(Readers, DrawPreviewAsksEpsxeFirstAndLeavesNoTrace)

@@ -119,7 +119,6 @@ private slots:
     void cleanup()
     {
         DestroyWindows();
-        FinalizeUnits();
         plat::SetMessageBoxHost(nullptr);
         plat::SetFileDialogHost(nullptr);
     }

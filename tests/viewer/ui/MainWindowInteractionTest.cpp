@@ -7,18 +7,19 @@
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
-#include <fstream>
+#include <filesystem>
 #include <functional>
 #include <memory>
 
 #include "platform/Stream.h"
 #include "platform/gui/FileDialog.h"
 #include "platform/gui/MessageBox.h"
+#include "tests/support/RecordingBoxes.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tools/SampleVram.h"
 #include "viewer/ui/StatusBar.h"
@@ -30,26 +31,22 @@
 #include "viewer/ui/WindowHelpers.h"
 
 using namespace tilmo;
+using testsupport::WriteBytes;
 
 namespace {
 
-struct Boxes : plat::MessageBoxHost {
-    QStringList texts;
+// Records every box and, while it is open, runs whileOpen.
+struct Boxes : RecordingBoxes {
     std::function<void()> whileOpen;
-    int Show(const QString& text, plat::MsgType, unsigned) override
+    int Show(const QString& text, plat::MsgType type, unsigned buttons) override
     {
-        texts << text;
+        const int answer = RecordingBoxes::Show(text, type, buttons);
         if (whileOpen)
             whileOpen();
-        return plat::mrOk;
+        return answer;
     }
 };
 
-void WriteFile(const QString& path, const std::vector<uint8_t>& bytes)
-{
-    std::ofstream(path.toStdString(), std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
 
 // The sample VRAM followed by two more windows and six bytes.
 constexpr int64_t kFileSize = 3 * 1048576 + 6;
@@ -81,7 +78,7 @@ struct WheelCounter : QObject {
 
 class InteractionWindowTest : public QObject {
     Q_OBJECT
-    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<testsupport::TempDir> dir_;
     Boxes boxes_;
     ScriptedDialogs dialogs_;
     QString file_;
@@ -90,12 +87,12 @@ class InteractionWindowTest : public QObject {
 
     void Start()
     {
-        file_ = dir_->filePath("vram.bin");
+        file_ = QString::fromStdString(dir_->File("vram.bin"));
         std::vector<uint8_t> bytes = sample::MakeSampleVram();
         bytes.resize(static_cast<size_t>(kFileSize), 0);
-        WriteFile(file_, bytes);
+        WriteBytes(file_.toStdString(), bytes);
         SetStartArguments({file_});
-        InitUnits((dir_->path() + "/").toStdString());
+        InitUnits(dir_->Path().string() + "/");
         CreateWindows();
         Form_Main->show();
         QTRY_VERIFY_WITH_TIMEOUT(Form_Main->StartupDone(), 5000);
@@ -122,8 +119,7 @@ class InteractionWindowTest : public QObject {
 private slots:
     void init()
     {
-        dir_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(dir_->isValid());
+        dir_ = std::make_unique<testsupport::TempDir>("tilmo");
         boxes_.texts.clear();
         boxes_.whileOpen = nullptr;
         dialogs_ = ScriptedDialogs();
@@ -135,7 +131,6 @@ private slots:
     void cleanup()
     {
         DestroyWindows();
-        FinalizeUnits();
         plat::SetMessageBoxHost(nullptr);
         plat::SetFileDialogHost(nullptr);
     }
@@ -421,7 +416,7 @@ private slots:
             QCOMPARE(dialogs_.Names().back(), QStringLiteral("DialogSave_Output"));
             // F5 reloads the file as it is now.
             size += 2048;
-            WriteFile(file_, std::vector<uint8_t>(static_cast<size_t>(size), 1));
+            WriteBytes(file_.toStdString(), std::vector<uint8_t>(static_cast<size_t>(size), 1));
             Key(w, Qt::Key_F5);
             QCOMPARE(CurrentInput->Size(), size);
             // F3 hides and shows the input-source window, with its button in step.
@@ -453,7 +448,7 @@ private slots:
         bool wasChecked = true;
         int64_t sizeWhileOpen = 0;
         boxes_.whileOpen = [&] {
-            WriteFile(file_, std::vector<uint8_t>(100, 1));
+            WriteBytes(file_.toStdString(), std::vector<uint8_t>(100, 1));
             Key(M()->Btn_Output, Qt::Key_F3);
             Key(M()->Btn_Output, Qt::Key_F5);
             Key(M()->Btn_Output, Qt::Key_F2);
@@ -778,14 +773,14 @@ private slots:
         Form_Input->show();
         Key(Form_Input->Edit_Offset, Qt::Key_F4, Qt::AltModifier);
         QVERIFY(!M()->isVisible());
-        QVERIFY(QFile::exists(dir_->filePath("Tilmo.ini")));
+        QVERIFY(std::filesystem::exists(dir_->File("Tilmo.ini")));
     }
 
     void escInTheMainWindowEndsTheProgram()
     {
         Key(M()->Btn_Output, Qt::Key_Escape);
         QVERIFY(!M()->isVisible());
-        QVERIFY(QFile::exists(dir_->filePath("Tilmo.ini")));
+        QVERIFY(std::filesystem::exists(dir_->File("Tilmo.ini")));
     }
 };
 

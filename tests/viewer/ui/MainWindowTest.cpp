@@ -4,14 +4,13 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
-#include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "tests/support/RecordingBoxes.h"
+#include "tests/support/TempDir.h"
 #include "platform/Stream.h"
 #include "platform/gui/MessageBox.h"
 #include "tools/SampleVram.h"
@@ -23,26 +22,21 @@
 #include "viewer/ui/palette_window/UForm_Palette.h"
 
 using namespace tilmo;
-
-namespace {
-void WriteFile(const QString& path, const std::vector<uint8_t>& bytes)
-{
-    std::ofstream(path.toStdString(), std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-}  // namespace
+using testsupport::WriteBytes;
+using testsupport::WriteText;
 
 class WindowTest : public QObject {
     Q_OBJECT
-    QTemporaryDir dir_;
+    testsupport::TempDir dir_{"tilmo"};
     RecordingBoxes boxes_;
 
-    QString Path(const QString& name) const { return dir_.filePath(name); }
+    QString Folder() const { return QString::fromStdString(dir_.Path().string()); }
+    QString Path(const QString& name) const { return QString::fromStdString(dir_.File(name.toStdString())); }
 
     void Start(const QStringList& args)
     {
         SetStartArguments(args);
-        InitUnits((dir_.path() + "/").toStdString());
+        InitUnits(dir_.Path().string() + "/");
         CreateWindows();
         Form_Main->show();
         QTRY_VERIFY_WITH_TIMEOUT(Form_Main->StartupDone(), 5000);
@@ -51,7 +45,6 @@ class WindowTest : public QObject {
 private slots:
     void init()
     {
-        QVERIFY(dir_.isValid());
         QFile::remove(Path("Tilmo.ini"));  // every case starts without settings
         plat::SetMessageBoxHost(&boxes_);
         boxes_.texts.clear();
@@ -60,14 +53,13 @@ private slots:
     void cleanup()
     {
         DestroyWindows();
-        FinalizeUnits();
         plat::SetMessageBoxHost(nullptr);
     }
 
     void startsOnTheArgumentAsRawData()
     {
         const QString file = Path("vram.bin");
-        WriteFile(file, sample::MakeSampleVram());
+        WriteBytes(file.toStdString(), sample::MakeSampleVram());
         Start({file});
         QCOMPARE(Form_Input->LastLoaded, file);
         QCOMPARE(Form_Input->CurOffset, int64_t{0});
@@ -86,9 +78,9 @@ private slots:
 
     void relativeArgumentIsMadeAbsolute()
     {
-        WriteFile(Path("rel.bin"), std::vector<uint8_t>(10, 1));
+        WriteBytes(Path("rel.bin").toStdString(), std::vector<uint8_t>(10, 1));
         const QString old = QDir::currentPath();
-        QDir::setCurrent(dir_.path());
+        QDir::setCurrent(Folder());
         Start({"rel.bin"});
         QDir::setCurrent(old);
         QCOMPARE(Form_Input->LastLoaded, Path("rel.bin"));
@@ -106,12 +98,12 @@ private slots:
     void aFileThatCannotBeOpenedChangesNothing()
     {
         const QString good = Path("good.bin");
-        WriteFile(good, std::vector<uint8_t>(1048577, 0));
+        WriteBytes(good.toStdString(), std::vector<uint8_t>(1048577, 0));
         Start({good});
         const QString title = Form_Main->windowTitle();
         const QString fifo = Path("fifo");
         QCOMPARE(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
-        for (const QString& bad : {Path("missing.bin"), dir_.path(), fifo, QStringLiteral("/dev/zero")}) {
+        for (const QString& bad : {Path("missing.bin"), Folder(), fifo, QStringLiteral("/dev/zero")}) {
             boxes_.texts.clear();
             Form_Input->LoadInput(bad, -1);
             QCOMPARE(boxes_.texts, QStringList{QStringLiteral("cannot open file \"") + bad + QStringLiteral("\"")});
@@ -147,7 +139,7 @@ private slots:
         QFETCH(bool, backward);
         QFETCH(bool, forward);
         const QString file = Path("sized.bin");
-        WriteFile(file, std::vector<uint8_t>(static_cast<size_t>(size), 7));
+        WriteBytes(file.toStdString(), std::vector<uint8_t>(static_cast<size_t>(size), 7));
         Start({file});
         Form_Input->Edit_Offset->setText(typed);
         QCOMPARE(Form_Input->CurOffset, int64_t{offset});
@@ -159,7 +151,7 @@ private slots:
     void invalidOffsetTextReturnsToTheOffset()
     {
         const QString file = Path("two.bin");
-        WriteFile(file, std::vector<uint8_t>(1048576 + 4096, 0));
+        WriteBytes(file.toStdString(), std::vector<uint8_t>(1048576 + 4096, 0));
         Start({file});
         Form_Input->Edit_Offset->setText("16");
         QCOMPARE(Form_Input->CurOffset, int64_t{16});
@@ -176,8 +168,8 @@ private slots:
     void aSecondRawFileAtTheSameOffsetStillAppliesIt()
     {
         const QString big = Path("big.bin"), small = Path("small.bin");
-        WriteFile(big, std::vector<uint8_t>(1048576 + 10, 0));
-        WriteFile(small, std::vector<uint8_t>(10, 0));
+        WriteBytes(big.toStdString(), std::vector<uint8_t>(1048576 + 10, 0));
+        WriteBytes(small.toStdString(), std::vector<uint8_t>(10, 0));
         Start({big});
         QVERIFY(Form_Input->Btn_Forward->isEnabled());
         Form_Input->LoadInput(small, -1);
@@ -186,7 +178,7 @@ private slots:
         // A reload of a file that shrank below the offset lands on the new bound.
         Form_Input->LoadInput(big, 8);
         QCOMPARE(Form_Input->CurOffset, int64_t{8});
-        WriteFile(big, std::vector<uint8_t>(1048576 + 3, 0));
+        WriteBytes(big.toStdString(), std::vector<uint8_t>(1048576 + 3, 0));
         Form_Input->Reload();
         QCOMPARE(Form_Input->CurOffset, int64_t{3});
         Form_Input->LoadInput(big, -7);
@@ -197,9 +189,7 @@ private slots:
     {
         const QString file = Path("sparse.bin");
         const int64_t size = int64_t{5} << 30;
-        {
-            std::ofstream(file.toStdString(), std::ios::binary).put('\0');
-        }
+        WriteText(file.toStdString(), std::string(1, '\0'));
         QCOMPARE(::truncate(file.toLocal8Bit().constData(), size), 0);
         Start({file});
         Form_Input->Edit_Offset->setText(QStringLiteral("99999999999"));
@@ -215,20 +205,18 @@ private slots:
     void aStartWithoutArgumentReloadsTheLastInputAtItsOffset()
     {
         const QString first = Path("first.bin"), second = Path("second.bin");
-        WriteFile(first, std::vector<uint8_t>(1048576 + 100, 1));
-        WriteFile(second, std::vector<uint8_t>(1048576 + 100, 2));
+        WriteBytes(first.toStdString(), std::vector<uint8_t>(1048576 + 100, 1));
+        WriteBytes(second.toStdString(), std::vector<uint8_t>(1048576 + 100, 2));
         Start({first});
         Form_Input->Edit_Offset->setText("40");
         Form_Main->close();
         DestroyWindows();
-        FinalizeUnits();
 
         Start({});
         QCOMPARE(Form_Input->LastLoaded, first);
         QCOMPARE(Form_Input->CurOffset, int64_t{40});
         Form_Main->close();
         DestroyWindows();
-        FinalizeUnits();
 
         // An argument wins over the remembered input and opens at its default offset.
         Start({second});
@@ -239,11 +227,11 @@ private slots:
     void aCloseDuringTheStartUpStopsIt()
     {
         const QString file = Path("late.bin");
-        WriteFile(file, std::vector<uint8_t>(100, 1));
-        std::ofstream(Path("Tilmo.ini").toStdString(), std::ios::binary)
-            << "[Form_Input]\r\nVisible=True\r\n\r\n\r\n[Form_Main]\r\nInputZoom=1\r\nInputScrollPos.x=40\r\n";
+        WriteBytes(file.toStdString(), std::vector<uint8_t>(100, 1));
+        WriteText(Path("Tilmo.ini").toStdString(),
+                  "[Form_Input]\r\nVisible=True\r\n\r\n\r\n[Form_Main]\r\nInputZoom=1\r\nInputScrollPos.x=40\r\n");
         SetStartArguments({file});
-        InitUnits((dir_.path() + "/").toStdString());
+        InitUnits(dir_.Path().string() + "/");
         CreateWindows();
         // The close comes in while the start-up timer lets messages through.
         connect(Form_Main->ScrollBox_Input->horizontalScrollBar(), &QScrollBar::valueChanged, Form_Main,
@@ -259,7 +247,7 @@ private slots:
     void jumpButtonsStepByWindowOrLine()
     {
         const QString file = Path("jump.bin");
-        WriteFile(file, std::vector<uint8_t>(3 * 1048576, 0));
+        WriteBytes(file.toStdString(), std::vector<uint8_t>(3 * 1048576, 0));
         Start({file});
         Form_Input->Btn_Forward->click();
         QCOMPARE(Form_Input->CurOffset, int64_t{1048576});

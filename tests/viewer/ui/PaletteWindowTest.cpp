@@ -79,7 +79,6 @@ private slots:
     void cleanup()
     {
         DestroyWindows();
-        FinalizeUnits();
         plat::SetFileDialogHost(nullptr);
         plat::SetMessageBoxHost(nullptr);
     }

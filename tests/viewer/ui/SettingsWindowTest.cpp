@@ -48,7 +48,6 @@ class SettingsWindowTest : public QObject {
     {
         Form_Main->close();
         DestroyWindows();
-        FinalizeUnits();
     }
 
     void WriteIni(const std::string& text) { std::ofstream(Ini().toStdString(), std::ios::binary) << text; }
