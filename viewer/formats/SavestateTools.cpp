@@ -83,29 +83,29 @@ bool IsPreviewBitmap(const plat::TBitmap& bmp)
 namespace pcsx {
 
 namespace {
-bool NameFits(const std::string& fileName)
-{
-    const std::string ext = plat::ExtractFileExt(fileName);
-    return ext.size() == 4 && IsDigits(ext.substr(1));
-}
-
 bool HasMagic(const uint8_t* bytes, std::string_view magic)
 {
     return std::memcmp(bytes, magic.data(), magic.size()) == 0;
 }
 }  // namespace
 
+bool NameFits(const std::string& fileName)
+{
+    const std::string ext = plat::ExtractFileExt(fileName);
+    return ext.size() == 4 && IsDigits(ext.substr(1));
+}
+
 bool Detect(const std::string& fileName, std::string_view magic)
 {
-    if (!NameFits(fileName))
-        return false;
+    return NameFits(fileName) && DetectHead(TFileHead(fileName), magic);
+}
+
+bool DetectHead(const TFileHead& head, std::string_view magic)
+{
     // A gzip failure here only means "not this kind".
     try {
-        TZippedFile file;
-        if (!file.Open(fileName))
-            return false;
         uint8_t header[32];
-        return file.ReadExact(header, sizeof header) && HasMagic(header, magic);
+        return head.ReadUnpacked(header, sizeof header) && HasMagic(header, magic);
     } catch (const plat::Error&) {
         return false;
     } catch (const std::bad_alloc&) {

@@ -12,6 +12,8 @@
 
 namespace tilmo {
 
+class TFileHead;
+
 // The part of s before the first sep; all of s when sep does not occur.
 std::string TextBefore(const std::string& s, const std::string& sep);
 // True when every character is an ASCII letter (either case); True for "".
@@ -38,6 +40,9 @@ bool IsPreviewBitmap(const plat::TBitmap& bmp);
 
 namespace pcsx {
 bool Detect(const std::string& fileName, std::string_view magic);
+// The two halves of Detect: the name alone, and the file's first bytes.
+bool NameFits(const std::string& fileName);
+bool DetectHead(const TFileHead& head, std::string_view magic);
 std::string Slot(const std::string& fileName);
 bool Preview(const std::string& fileName, std::string_view magic, plat::TBitmap& bmp);
 bool Load(const std::string& fileName, std::string_view magic, std::array<uint8_t, 32>& header,

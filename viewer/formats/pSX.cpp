@@ -48,7 +48,9 @@ private:
     uint8_t buf_[kWindow];
 };
 
-bool NameFits(const std::string& fileName)
+}  // namespace
+
+bool pSX_Savestate::NameFits(const std::string& fileName)
 {
     std::string rest = plat::ExtractFileName(fileName);
     // Each step takes the text up to a separator, which must be there.
@@ -73,19 +75,18 @@ bool NameFits(const std::string& fileName)
         return false;
     return rest == "psv";
 }
-}  // namespace
 
 pSX_Savestate::~pSX_Savestate() { Blocks.clear(); }
 
 bool pSX_Savestate::Detect(const std::string& fileName) const
 {
-    if (!NameFits(fileName))
-        return false;
-    std::unique_ptr<plat::TFileStream> file;
-    if (!OpenFileRead(fileName, file))
-        return false;
+    return NameFits(fileName) && DetectHead(TFileHead(fileName));
+}
+
+bool pSX_Savestate::DetectHead(const TFileHead& head)
+{
     char magic[4];
-    return file->ReadExact(magic, 4) && std::memcmp(magic, "ARS2", 4) == 0;
+    return head.ReadRaw(magic, 4) && std::memcmp(magic, "ARS2", 4) == 0;
 }
 
 std::string pSX_Savestate::GameID(const std::string& fileName) const
