@@ -137,7 +137,7 @@ private slots:
     void firstShowingListsTheSavedFolderAndSelectsTheSavedRows()
     {
         Start("LastFile=slus_012.34\r\nLastSlot= PCSX 1.9 3\r\n");
-        QCOMPARE(Form_Input->CurPath, states_);
+        QCOMPARE(QString::fromStdString(Form_Input->CurPath), states_);
         QCOMPARE(Form_Input->Edit_Path->text(), states_);
         QCOMPARE(Captions(Form_Input->LV_Files),
                  (QStringList{"..", "sub", "game.001", "SLUS_012.34", "readme.txt"}));
@@ -205,50 +205,50 @@ private slots:
         Start();
         Select(Form_Input->LV_Files, "sub");
         Key(Form_Input->LV_Files, Qt::Key_Return);
-        QCOMPARE(Form_Input->CurPath, states_ + "sub/");
+        QCOMPARE(QString::fromStdString(Form_Input->CurPath), states_ + "sub/");
         QCOMPARE(Captions(Form_Input->LV_Files), (QStringList{"..", "deeper"}));
         QCOMPARE(Current(Form_Input->LV_Files), QStringLiteral(".."));
         QVERIFY(!Form_Input->LV_Slots->isEnabled());
         // Backspace goes up whatever row is focused and selects the folder left.
         Select(Form_Input->LV_Files, "deeper");
         Key(Form_Input->LV_Files, Qt::Key_Backspace);
-        QCOMPARE(Form_Input->CurPath, states_);
+        QCOMPARE(QString::fromStdString(Form_Input->CurPath), states_);
         QCOMPARE(Current(Form_Input->LV_Files), QStringLiteral("sub"));
         // Enter on ".." goes up too; a double click on "states" enters it again.
         Select(Form_Input->LV_Files, "..");
         Key(Form_Input->LV_Files, Qt::Key_Return);
-        QCOMPARE(Form_Input->CurPath, dir_.path() + "/");
+        QCOMPARE(QString::fromStdString(Form_Input->CurPath), dir_.path() + "/");
         QCOMPARE(Current(Form_Input->LV_Files), QStringLiteral("states"));
         Form_Input->GUI_DblClickFiles();
-        QCOMPARE(Form_Input->CurPath, states_);
+        QCOMPARE(QString::fromStdString(Form_Input->CurPath), states_);
         // A focused row that is not selected opens nothing.
         Form_Input->LV_Files->currentItem()->setSelected(false);
         Form_Input->OpenFocusedRow();
-        QCOMPARE(Form_Input->CurPath, states_);
+        QCOMPARE(QString::fromStdString(Form_Input->CurPath), states_);
 
         // A typed path is listed at once; an empty one is the root folder.
         Form_Input->Edit_Path->setText(states_ + "sub");
-        QCOMPARE(Form_Input->CurPath, states_ + "sub/");
+        QCOMPARE(QString::fromStdString(Form_Input->CurPath), states_ + "sub/");
         Form_Input->Edit_Path->setText(states_ + "missing");
         QVERIFY(!Form_Input->LV_Files->isEnabled());
         QCOMPARE(Form_Input->LV_Files->topLevelItemCount(), 0);
         Form_Input->Edit_Path->clear();
-        QCOMPARE(Form_Input->CurPath, QStringLiteral("/"));
+        QCOMPARE(QString::fromStdString(Form_Input->CurPath), QStringLiteral("/"));
         QVERIFY(!Captions(Form_Input->LV_Files).contains(".."));
         Key(Form_Input->LV_Files, Qt::Key_Backspace);  // nothing above the root
-        QCOMPARE(Form_Input->CurPath, QStringLiteral("/"));
+        QCOMPARE(QString::fromStdString(Form_Input->CurPath), QStringLiteral("/"));
 
         // Enter in the path field runs the folder chooser; the choice is listed and selected.
         folders_.folder = (states_ + "sub").toStdString();
         Key(Form_Input->Edit_Path, Qt::Key_Return);
         QCOMPARE(folders_.calls, 1);
         QCOMPARE(Form_Input->Edit_Path->text(), states_ + "sub/");
-        QCOMPARE(Form_Input->CurPath, states_ + "sub/");
+        QCOMPARE(QString::fromStdString(Form_Input->CurPath), states_ + "sub/");
         QCOMPARE(Form_Input->Edit_Path->selectedText(), states_ + "sub/");
         folders_.folder.reset();
         Form_Input->Btn_BrowsePath->click();
         QCOMPARE(folders_.calls, 2);
-        QCOMPARE(Form_Input->CurPath, states_ + "sub/");
+        QCOMPARE(QString::fromStdString(Form_Input->CurPath), states_ + "sub/");
     }
 
     void rowsOpenTheirFilesAndSlots()
@@ -258,24 +258,24 @@ private slots:
         Select(Form_Input->LV_Files, "SLUS_012.34");
         QCOMPARE(Current(Form_Input->LV_Slots), QStringLiteral(" ePSXe 0"));
         Key(Form_Input->LV_Files, Qt::Key_Return);
-        QCOMPARE(Form_Input->LastLoaded, states_ + "SLUS_012.34.000");
+        QCOMPARE(QString::fromStdString(Form_Input->LastLoaded), states_ + "SLUS_012.34.000");
         QCOMPARE(Form_Input->InputType, uint8_t{itEPSXe});
         // Enter in the slot list loads the focused slot.
         Select(Form_Input->LV_Slots, " pSX 5");
         Key(Form_Input->LV_Slots, Qt::Key_Return);
-        QCOMPARE(Form_Input->LastLoaded, states_ + "quicksave_SLUS_012.34_5.psv");
+        QCOMPARE(QString::fromStdString(Form_Input->LastLoaded), states_ + "quicksave_SLUS_012.34_5.psv");
         QCOMPARE(Form_Input->InputType, uint8_t{itPSX});
-        QCOMPARE(Form_Input->CurPath, states_);  // loading changes neither list
+        QCOMPARE(QString::fromStdString(Form_Input->CurPath), states_);  // loading changes neither list
         QCOMPARE(Form_Input->LV_Slots->topLevelItemCount(), 4);
         Select(Form_Input->LV_Slots, " PCSX 1.9 10");
         Form_Input->GUI_DblClickSlots();
-        QCOMPARE(Form_Input->LastLoaded, states_ + "SLUS01234.010");
+        QCOMPARE(QString::fromStdString(Form_Input->LastLoaded), states_ + "SLUS01234.010");
         // A file row is loaded as raw data.
         Select(Form_Input->LV_Files, "readme.txt");
         QVERIFY(!Form_Input->LV_Slots->isEnabled());
         QCOMPARE(Form_Input->LV_Slots->topLevelItemCount(), 0);
         Key(Form_Input->LV_Files, Qt::Key_Return);
-        QCOMPARE(Form_Input->LastLoaded, states_ + "readme.txt");
+        QCOMPARE(QString::fromStdString(Form_Input->LastLoaded), states_ + "readme.txt");
         QCOMPARE(Form_Input->InputType, uint8_t{itFile});
         QVERIFY(boxes_.texts.isEmpty());
     }

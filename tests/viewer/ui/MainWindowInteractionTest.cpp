@@ -106,7 +106,7 @@ class InteractionWindowTest : public QObject {
         std::vector<uint8_t> bytes = sample::MakeSampleVram();
         bytes.resize(static_cast<size_t>(kFileSize), 0);
         WriteFile(file_, bytes);
-        SetStartArguments({file_});
+        SetStartArguments({file_.toStdString()});
         InitUnits((dir_->path() + "/").toStdString());
         CreateWindows();
         Form_Main->show();

@@ -38,10 +38,14 @@ class WindowTest : public QObject {
     RecordingBoxes boxes_;
 
     QString Path(const QString& name) const { return dir_.filePath(name); }
+    static QString Loaded() { return QString::fromStdString(Form_Input->LastLoaded); }
 
     void Start(const QStringList& args)
     {
-        SetStartArguments(args);
+        std::vector<std::string> bytes;
+        for (const QString& a : args)
+            bytes.push_back(a.toStdString());
+        SetStartArguments(bytes);
         InitUnits((dir_.path() + "/").toStdString());
         CreateWindows();
         Form_Main->show();
@@ -69,7 +73,7 @@ private slots:
         const QString file = Path("vram.bin");
         WriteFile(file, sample::MakeSampleVram());
         Start({file});
-        QCOMPARE(Form_Input->LastLoaded, file);
+        QCOMPARE(Loaded(), file);
         QCOMPARE(Form_Input->CurOffset, int64_t{0});
         QCOMPARE(Form_Input->InputType, uint8_t{itFile});
         QCOMPARE(Form_Input->Edit_Type->text(), QStringLiteral("file"));
@@ -91,13 +95,13 @@ private slots:
         QDir::setCurrent(dir_.path());
         Start({"rel.bin"});
         QDir::setCurrent(old);
-        QCOMPARE(Form_Input->LastLoaded, Path("rel.bin"));
+        QCOMPARE(Loaded(), Path("rel.bin"));
     }
 
     void withoutArgumentNothingIsLoadedAndTheStatusBarIsReal()
     {
         Start({});
-        QVERIFY(Form_Input->LastLoaded.isEmpty());
+        QVERIFY(Form_Input->LastLoaded.empty());
         QVERIFY(boxes_.texts.isEmpty());
         QCOMPARE(Form_Main->StatusBar->PanelText(2), QStringLiteral(" file offset: 0"));
         QCOMPARE(Form_Main->StatusBar->PanelText(4), QStringLiteral(" output palette: 0, 0, 16x1"));
@@ -113,9 +117,9 @@ private slots:
         QCOMPARE(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
         for (const QString& bad : {Path("missing.bin"), dir_.path(), fifo, QStringLiteral("/dev/zero")}) {
             boxes_.texts.clear();
-            Form_Input->LoadInput(bad, -1);
+            Form_Input->LoadInput(bad.toStdString(), -1);
             QCOMPARE(boxes_.texts, QStringList{QStringLiteral("cannot open file \"") + bad + QStringLiteral("\"")});
-            QCOMPARE(Form_Input->LastLoaded, good);
+            QCOMPARE(Loaded(), good);
             QCOMPARE(Form_Main->windowTitle(), title);
             QCOMPARE(Form_Input->Edit_Source->text(), good);
             QCOMPARE(CurrentInput->Size(), int64_t{1048577});
@@ -180,16 +184,16 @@ private slots:
         WriteFile(small, std::vector<uint8_t>(10, 0));
         Start({big});
         QVERIFY(Form_Input->Btn_Forward->isEnabled());
-        Form_Input->LoadInput(small, -1);
+        Form_Input->LoadInput(small.toStdString(), -1);
         QCOMPARE(Form_Input->Edit_Offset->text(), QStringLiteral("0"));
         QVERIFY(!Form_Input->Btn_Forward->isEnabled());
         // A reload of a file that shrank below the offset lands on the new bound.
-        Form_Input->LoadInput(big, 8);
+        Form_Input->LoadInput(big.toStdString(), 8);
         QCOMPARE(Form_Input->CurOffset, int64_t{8});
         WriteFile(big, std::vector<uint8_t>(1048576 + 3, 0));
         Form_Input->Reload();
         QCOMPARE(Form_Input->CurOffset, int64_t{3});
-        Form_Input->LoadInput(big, -7);
+        Form_Input->LoadInput(big.toStdString(), -7);
         QCOMPARE(Form_Input->CurOffset, int64_t{0});
     }
 
@@ -224,7 +228,7 @@ private slots:
         FinalizeUnits();
 
         Start({});
-        QCOMPARE(Form_Input->LastLoaded, first);
+        QCOMPARE(Loaded(), first);
         QCOMPARE(Form_Input->CurOffset, int64_t{40});
         Form_Main->close();
         DestroyWindows();
@@ -232,7 +236,7 @@ private slots:
 
         // An argument wins over the remembered input and opens at its default offset.
         Start({second});
-        QCOMPARE(Form_Input->LastLoaded, second);
+        QCOMPARE(Loaded(), second);
         QCOMPARE(Form_Input->CurOffset, int64_t{0});
     }
 
@@ -242,7 +246,7 @@ private slots:
         WriteFile(file, std::vector<uint8_t>(100, 1));
         std::ofstream(Path("Tilmo.ini").toStdString(), std::ios::binary)
             << "[Form_Input]\r\nVisible=True\r\n\r\n\r\n[Form_Main]\r\nInputZoom=1\r\nInputScrollPos.x=40\r\n";
-        SetStartArguments({file});
+        SetStartArguments({file.toStdString()});
         InitUnits((dir_.path() + "/").toStdString());
         CreateWindows();
         // The close comes in while the start-up timer lets messages through.
@@ -252,7 +256,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!Form_Main->isVisible(), 5000);
         QTest::qWait(50);
         QVERIFY(!Form_Input->isVisible());
-        QVERIFY(Form_Input->LastLoaded.isEmpty());
+        QVERIFY(Form_Input->LastLoaded.empty());
         QVERIFY(!Form_Main->StartupDone());
     }
 

@@ -60,7 +60,7 @@ class PaletteWindowTest : public QObject {
 
     QString Path(const QString& name) const { return dir_.filePath(name); }
 
-    void Start(const QStringList& args = {})
+    void Start(const std::vector<std::string>& args = {})
     {
         SetStartArguments(args);
         InitUnits((dir_.path() + "/").toStdString());
@@ -164,7 +164,7 @@ private slots:
         const QString input = Path("vram.bin");
         const std::string content(4096, '\x11');
         std::ofstream(input.toStdString(), std::ios::binary) << content;
-        Start({input});
+        Start({input.toStdString()});
         QVERIFY(Form_Input->FileInput);
         Answer(input, 2);
         ClickPicture();
