@@ -6,8 +6,13 @@
 #include <fstream>
 #include <sstream>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "platform/Error.h"
 #include "platform/Stream.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/Unprivileged.h"
 #include "viewer/core/PaletteExport.h"
 
 using namespace tilmo;
@@ -171,4 +176,47 @@ TEST_F(SavePaletteFileTest, AFolderThatCannotTakeTheFileRaisesAndLeavesNothing)
         EXPECT_NE(std::string(e.what()).find(target), std::string::npos) << e.what();
     }
     EXPECT_TRUE(Files().isEmpty());
+}
+
+// A target the user may not write is refused with the file error and left
+// as it was: one without a write bit for anyone (refused for root too), and
+// one of another user (checked as an unprivileged user when root).
+TEST(SavePaletteFile, AReadOnlyTargetIsRefusedAndKept)
+{
+    testsupport::TempDir dir("palette-ro");
+    dir.OpenToEveryone();
+    const std::string noBits = dir.File("no-write-bits.pal");
+    testsupport::WriteText(noBits, "old palette");
+    ::chmod(noBits.c_str(), 0444);
+    try {
+        SavePaletteFile(SmallPalette(), TPaletteLayout::Jasc, noBits, nullptr);
+        ADD_FAILURE() << "written";
+    } catch (const plat::Error& e) {
+        EXPECT_NE(std::string(e.what()).find(noBits), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(testsupport::ReadText(noBits), "old palette");
+    struct stat st {};
+    ASSERT_EQ(::stat(noBits.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0444u);
+
+    std::set<std::string> names{"no-write-bits.pal"};
+    if (::geteuid() == 0) {
+        names.insert("root-only.zst");
+        const std::string rootOnly = dir.File("root-only.zst");
+        testsupport::WriteText(rootOnly, "old state");
+        ::chmod(rootOnly.c_str(), 0644);
+        const std::string child = testsupport::RunUnprivileged([&]() -> std::string {
+            try {
+                SavePaletteFile(SmallPalette(), TPaletteLayout::Zsnes, rootOnly, nullptr);
+                return "written";
+            } catch (const plat::Error& e) {
+                return std::string(e.what()).find("Permission denied") == std::string::npos
+                           ? std::string("unexpected error: ") + e.what()
+                           : std::string();
+            }
+        });
+        EXPECT_EQ(child, "");
+        EXPECT_EQ(testsupport::ReadText(rootOnly), "old state");
+    }
+    EXPECT_EQ(dir.Names(), names);  // no temporary file left either
 }

@@ -172,6 +172,24 @@ private slots:
         QVERIFY2(boxes_.texts.first().contains("vram.bin"), qPrintable(boxes_.texts.first()));
         QVERIFY(ReadAll(input) == content);
     }
+
+    void aReadOnlyTargetIsReportedAndKept()
+    {
+        const QString target = Path("read-only.pal");
+        std::ofstream(target.toStdString(), std::ios::binary) << "old palette";
+        QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        Start();
+        for (int filter = 1; filter <= 5; ++filter) {
+            boxes_.texts.clear();
+            Answer(target, filter);
+            ClickPicture();
+            QCOMPARE(boxes_.texts.size(), 1);
+            QVERIFY2(boxes_.texts.first().contains("read-only.pal"), qPrintable(boxes_.texts.first()));
+            QCOMPARE(ReadAll(target), std::string("old palette"));
+        }
+        QCOMPARE(QDir(dir_.path()).entryList({"*read-only.pal*"}, QDir::Files | QDir::Hidden),
+                 QStringList{"read-only.pal"});
+    }
 };
 
 QTEST_MAIN(PaletteWindowTest)
