@@ -18,7 +18,6 @@
 #include <QLocale>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <dirent.h>
 #include <filesystem>
 #include <string>
@@ -84,7 +83,7 @@ struct Folder {
         fixtures::WriteFile(serials, list);
         fixtures::WriteFile(emptySerials, "");
     }
-    ~Folder() { if (!std::getenv("KEEP_BENCH_FOLDER")) std::filesystem::remove_all(root); }
+    ~Folder() { std::filesystem::remove_all(root); }
 };
 
 Folder& TheFolder()

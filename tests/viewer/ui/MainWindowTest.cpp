@@ -88,6 +88,37 @@ private slots:
         QCOMPARE(Form_Main->StatusBar->PanelText(3), QStringLiteral(" output: 0, 0, 256x256"));
     }
 
+    // The argument is taken as the bytes the system gave; only the texts
+    // shown decode it, and the settings file keeps no name that is not UTF-8.
+    void anArgumentThatIsNotUtf8IsLoadedAsItsBytes()
+    {
+        const std::string file = dir_.path().toStdString() + "/v\xE9ram.bin";
+        std::ofstream(file, std::ios::binary) << std::string(1048576 + 4, '\x01');
+        SetStartArguments({file});
+        InitUnits((dir_.path() + "/").toStdString());
+        CreateWindows();
+        Form_Main->show();
+        QTRY_VERIFY_WITH_TIMEOUT(Form_Main->StartupDone(), 5000);
+        QVERIFY(boxes_.texts.isEmpty());
+        QVERIFY(Form_Input->LastLoaded == file);
+        QCOMPARE(Form_Input->InputType, uint8_t{itFile});
+        QVERIFY(Form_Input->Btn_Forward->isEnabled());  // the file itself, 1 MiB and more
+        const QString shown = QString::fromUtf8(file.c_str());
+        QCOMPARE(Form_Input->Edit_Source->text(), shown);
+        QCOMPARE(Form_Main->windowTitle(), QString::fromUtf8("v\uFFFDram.bin - Tilmo v1.0 - ") + shown);
+        Form_Main->close();
+        std::ifstream in(Path("Tilmo.ini").toStdString(), std::ios::binary);
+        const std::string ini((std::istreambuf_iterator<char>(in)), {});
+        QVERIFY(ini.find("\r\nLastLoaded=\r\n") != std::string::npos);
+        QVERIFY(ini.find("\xE9") == std::string::npos);
+        // The next start loads nothing.
+        DestroyWindows();
+        FinalizeUnits();
+        Start({});
+        QVERIFY(Form_Input->LastLoaded.empty());
+        QVERIFY(boxes_.texts.isEmpty());
+    }
+
     void relativeArgumentIsMadeAbsolute()
     {
         WriteFile(Path("rel.bin"), std::vector<uint8_t>(10, 1));
