@@ -101,8 +101,11 @@ std::vector<TFileRow> ListStateFolder(const std::string& curPath, const TInputRe
     // one of plain files.
     std::vector<bool> taken(files.size(), false);
     std::vector<size_t> epsxe;  // positions in files of the ePSXe states
+    std::string path = curPath;
     for (size_t i = files.size(); i-- > 0;) {
-        const uint8_t kind = DetectType(curPath + files[i]);
+        path.resize(curPath.size());
+        path += files[i];
+        const uint8_t kind = DetectType(path);
         if (kind == itFile)
             continue;
         items.emplace_back(files[i], MakeSavestateItem(curPath, files[i], kind, readers, serials));

@@ -47,6 +47,16 @@ std::string TrimBytes(const std::string& s)
 
 bool ePSXe_Savestate::NameFits(const std::string& fileName)
 {
+    // Most names of a folder fail at once, without a copy: letters up to
+    // the first "_", and digits at the end.
+    const size_t slash = fileName.find_last_of('/');
+    const size_t start = slash == std::string::npos ? 0 : slash + 1;
+    const size_t underscore = fileName.find('_', start);
+    if (underscore == std::string::npos || fileName.empty() || fileName.back() < '0' || fileName.back() > '9')
+        return false;
+    for (size_t i = start; i < underscore; ++i)
+        if (!((fileName[i] >= 'A' && fileName[i] <= 'Z') || (fileName[i] >= 'a' && fileName[i] <= 'z')))
+            return false;
     const std::string name = plat::ExtractFileName(fileName);
     const auto us = name.find('_');
     if (us == std::string::npos || !IsLetters(name.substr(0, us)))

@@ -52,6 +52,10 @@ private:
 
 bool pSX_Savestate::NameFits(const std::string& fileName)
 {
+    // Most names of a folder fail at once, without a copy.
+    const size_t slash = fileName.find_last_of('/');
+    if (fileName.compare(slash == std::string::npos ? 0 : slash + 1, 10, "quicksave_") != 0)
+        return false;
     std::string rest = plat::ExtractFileName(fileName);
     // Each step takes the text up to a separator, which must be there.
     auto take = [&rest](char sep, std::string& part) {
