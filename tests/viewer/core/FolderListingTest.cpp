@@ -80,11 +80,12 @@ TEST_F(FolderListing, HiddenEntriesAreLeftOutAndNamesSortWithoutCase)
     for (const char* d : {"Zeta", "alpha", ".git"})
         Dir(d);
     ASSERT_EQ(::symlink((folder + "alpha").c_str(), (folder + "link").c_str()), 0);
+    ASSERT_EQ(::symlink((folder + "nowhere").c_str(), (folder + "dangling").c_str()), 0);
     dirs = {"stale"};
     files = {"stale"};
     ListFolder(path, dirs, files);
     EXPECT_EQ(dirs, (Strings{"..", "alpha", "link", "Zeta"}));
-    EXPECT_EQ(files, (Strings{"A.txt", "b.txt", "c.TXT"}));
+    EXPECT_EQ(files, (Strings{"A.txt", "b.txt", "c.TXT", "dangling"}));
 }
 
 TEST_F(FolderListing, FoldersThatCannotBeListedAndTheRoot)
@@ -230,13 +231,16 @@ TEST_F(FolderListing, EveryStateIsListedOpenedAndPreviewed)
     Put("SLUS_012.34.001.Pic", PreviewBytes(4));
     Put("SLUS_012.34.002", epsxe);
     Put("sLUS_012.34.002.piC", PreviewBytes(5));
+    Put("SLUS_012.34.003", epsxe);
+    Dir("SLUS_012.34.003.pic");  // a folder is no picture
+    Put("SLUS_012.34.003.PIC", PreviewBytes(6));
 
     const std::vector<TFileRow> rows = List();
-    EXPECT_EQ(Names(rows, fiFolder), Strings{dir});
-    EXPECT_EQ(Captions(rows, fiFolder), QStringList{QString::fromUtf8("d\uFFFDr")});
+    EXPECT_EQ(Names(rows, fiFolder), (Strings{dir, "SLUS_012.34.003.pic"}));
+    EXPECT_EQ(Captions(rows, fiFolder), (QStringList{QString::fromUtf8("d\uFFFDr"), "SLUS_012.34.003.pic"}));
     EXPECT_EQ(Captions(rows, fiGame), (QStringList{QString::fromUtf8("caf\uFFFD.000"), "SLUS_012.34", "TWIN.000"}));
     EXPECT_EQ(Names(rows, fiFile), (Strings{dump, "SLUS_012.34.000.PIC", "slus_012.34.001.PIC"}));
-    ASSERT_EQ(items.size(), 6u);
+    ASSERT_EQ(items.size(), 7u);
 
     // The game rows hold every state as a slot, each path the file's bytes.
     std::vector<std::string> slotPaths;
@@ -260,7 +264,7 @@ TEST_F(FolderListing, EveryStateIsListedOpenedAndPreviewed)
     const std::map<std::string, std::string> shown{
         {"TWIN.000", PreviewBytes(3)}, {"twin.000", PreviewBytes(3)}, {cafe, PreviewBytes(3)},
         {"SLUS_012.34.000", PreviewBytes(1)}, {"SLUS_012.34.001", PreviewBytes(4)},
-        {"SLUS_012.34.002", PreviewBytes(5)},
+        {"SLUS_012.34.002", PreviewBytes(5)}, {"SLUS_012.34.003", PreviewBytes(6)},
     };
     for (const std::string& p : slotPaths) {
         SCOPED_TRACE(p);
@@ -280,6 +284,7 @@ TEST_F(FolderListing, EveryStateIsListedOpenedAndPreviewed)
     EXPECT_EQ(ePSXe_PictureFile(path + "SLUS_012.34.000"), path + "SLUS_012.34.000.pic");
     EXPECT_EQ(ePSXe_PictureFile(path + "SLUS_012.34.001"), path + "SLUS_012.34.001.Pic");
     EXPECT_EQ(ePSXe_PictureFile(path + "SLUS_012.34.002"), path + "sLUS_012.34.002.piC");
+    EXPECT_EQ(ePSXe_PictureFile(path + "SLUS_012.34.003"), path + "SLUS_012.34.003.PIC");
 }
 
 TEST_F(FolderListing, ItemsOnlyForStateKinds)
