@@ -17,13 +17,14 @@ QString NameText(std::string_view bytes);
 
 // The key under which two names are equal without regard to case: Qt's case
 // folding of the shown text. A name that is not valid UTF-8 gets a key made
-// of its own bytes (each byte as one character, folded), which no valid
-// name shares, so two such names are equal only when they differ at most in
-// the case of their letters.
+// of its own bytes (read as Latin-1, folded), which no valid name shares, so
+// two such names are equal only when they differ at most in the case of
+// their letters.
 QString NameKey(std::string_view bytes);
 
-// Ascending, without regard to case, by the user's locale collation; among
-// texts equal so, the one smaller code unit by code unit comes first.
+// Ascending, without regard to case, by the user's locale collation (in the
+// C locale: by code point); among texts equal so, the one smaller code unit
+// by code unit comes first.
 // Returns the positions of texts in that order. tieLess, when given, orders
 // texts that are equal even so.
 std::vector<size_t> CaselessOrder(const std::vector<QString>& texts,
