@@ -62,6 +62,7 @@ void ParseSerials(const QString& text, TSerialTable& table)
 
 void LoadSerials(const std::string& fileName, TSerialTable& table)
 {
+    table = TSerialTable();
     auto file = plat::TFileStream::OpenRead(fileName);
     if (!file)
         return;
