@@ -223,25 +223,28 @@ void TFileHead::Unpack() const
     unpacked_ = true;
     // Data without the gzip magic passes through the gzip stream unchanged
     // (a lone 1F byte is no such data: the stream finds it damaged).
-    const bool gzip = !raw_.empty() && raw_[0] == '\x1F' && (raw_.size() == 1 || raw_[1] == '\x8B');
+    const bool gzip = !raw_.empty() && raw_[0] == 0x1F && (raw_.size() == 1 || raw_[1] == 0x8B);
     if (!gzip) {
-        data_ = raw_.substr(0, kUnpackedSize);
+        data_.assign(raw_.begin(), raw_.begin() + static_cast<ptrdiff_t>(std::min<size_t>(raw_.size(), kUnpackedSize)));
         return;
     }
     data_.assign(kUnpackedSize, '\0');
+    plat::TMemoryStream stored(std::move(raw_));
+    bool decided = false;
     try {
-        plat::TMemoryStream stored(std::vector<uint8_t>(raw_.begin(), raw_.end()));
         TGUnzipStream gzip(&stored);
         const int64_t got = gzip.Read(data_.data(), kUnpackedSize);
         data_.resize(static_cast<size_t>(got));
-        if (got == kUnpackedSize || whole_)
-            return;
+        decided = got == kUnpackedSize || whole_;
     } catch (...) {
         if (whole_) {
             error_ = std::current_exception();
-            return;
+            decided = true;
         }
     }
+    raw_ = std::move(stored.Data());
+    if (decided)
+        return;
     // The stored start ran out before the data did: the same read from the
     // file itself decides.
     data_.assign(kUnpackedSize, '\0');

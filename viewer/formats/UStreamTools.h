@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/Stream.h"
 #include "viewer/formats/kvstreams.h"
@@ -88,7 +89,8 @@ private:
     std::string fileName_;
     bool opened_ = false;
     bool whole_ = false;  // raw_ holds the whole file
-    std::string raw_;
+    // Lent to the gzip stream while it decodes, so never copied.
+    mutable std::vector<uint8_t> raw_;
     mutable bool unpacked_ = false;
     mutable std::string data_;
     mutable std::exception_ptr error_;

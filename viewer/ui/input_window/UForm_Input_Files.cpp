@@ -243,8 +243,9 @@ void TForm_Input::RefreshFolder()
         item->setData(0, ItemRole, r.Item);
         if (!r.Name.empty())
             item->setData(0, BytesRole, QByteArray::fromStdString(r.Name));
-        for (int c : {3, 4, 5})
-            item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+        if (r.Image == fiGame)  // only game rows fill the right-aligned columns
+            for (int c : {3, 4, 5})
+                item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
         items.append(item);
     }
     fillingFiles_ = true;
