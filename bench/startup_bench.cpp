@@ -23,7 +23,7 @@ void BM_StartToFirstRedraw(benchmark::State& state)
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
-        tilmo::SetStartArguments({file});
+        tilmo::SetStartArguments({file.toStdString()});
         tilmo::InitUnits((dir.path() + "/").toStdString());
         tilmo::CreateWindows();
         tilmo::Form_Main->show();

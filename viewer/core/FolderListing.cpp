@@ -1,17 +1,17 @@
 #include "viewer/core/FolderListing.h"
 
-#include <QFile>
 #include <QHash>
 #include <QSet>
 #include <algorithm>
-#include <dirent.h>
-#include <numeric>
+#include <unordered_set>
 #include <sys/stat.h>
 
 #include "platform/Error.h"
 #include "viewer/formats/DetectType.h"
+#include "viewer/formats/FolderNames.h"
 #include "viewer/formats/InputReaders.h"
 #include "viewer/formats/Types.h"
+#include "viewer/formats/ePSXe.h"
 
 namespace tilmo {
 
@@ -19,14 +19,22 @@ namespace {
 // Prefixes of the slot captions, by kind; each begins and ends with a blank.
 const char* const CaptionPrefixes[5] = {"", " ePSXe ", " PCSX 1.5 ", " PCSX 1.9 ", " pSX "};
 
-int CompareLowered(const QString& la, const QString& lb, const QString& a, const QString& b)
+// False only for names whose key cannot end in ".pic": the key of an ASCII
+// name is its lower case. Spares the key of nearly every name of a folder.
+bool MayBePicture(const std::string& name)
 {
-    const int c = QString::localeAwareCompare(la, lb);
-    return c != 0 ? c : a.compare(b);
+    for (const char c : name)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return true;
+    if (name.size() < 4)
+        return false;
+    const char* end = name.data() + name.size() - 4;
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return end[0] == '.' && lower(end[1]) == 'p' && lower(end[2]) == 'i' && lower(end[3]) == 'c';
 }
 }  // namespace
 
-TSavestateItem MakeSavestateItem(const QString& curPath, const QString& fileName, uint8_t stateType,
+TSavestateItem MakeSavestateItem(const std::string& curPath, const std::string& fileName, uint8_t stateType,
                                  const TInputReaders& readers, const TSerialTable& serials)
 {
     if (stateType < itEPSXe || stateType > itPSX)
@@ -34,157 +42,131 @@ TSavestateItem MakeSavestateItem(const QString& curPath, const QString& fileName
     TSavestateItem item;
     item.FileName = fileName;
     item.StateType = stateType;
-    const std::string path = (curPath + fileName).toStdString();
-    item.Serial = QString::fromStdString(readers.GameID(stateType, path));
-    item.SlotCaption =
-        QString::fromLatin1(CaptionPrefixes[stateType]) + QString::fromStdString(readers.Slot(stateType, path));
-    if (item.Serial.isEmpty())
-        item.Serial = fileName;
-    const QString value = SerialInfoOf(serials, item.Serial);
-    item.Region = TabField(value, 0);
-    item.CD = TabField(value, 1);
-    item.GameSize = TabField(value, 2);
-    item.Disk = TabField(value, 3);
-    item.Title = TabField(value, 4);
-    item.Notes = TabField(value, 5);
+    const std::string path = curPath + fileName;
+    std::string serial = readers.GameID(stateType, path);
+    item.SlotCaption = QString::fromLatin1(CaptionPrefixes[stateType]) + NameText(readers.Slot(stateType, path));
+    if (serial.empty())
+        serial = fileName;
+    item.Serial = NameText(serial);
+    item.SerialKey = NameKey(serial);
+    // The fields TabField gives, cut in one pass.
+    const QStringList fields = SerialInfoOf(serials, item.Serial).split(u'\t');
+    item.Region = fields.value(0);
+    item.CD = fields.value(1);
+    item.GameSize = fields.value(2);
+    item.Disk = fields.value(3);
+    item.Title = fields.value(4);
+    item.Notes = fields.value(5);
     return item;
 }
 
-bool NameLess(const QString& a, const QString& b)
-{
-    return CompareLowered(a.toLower(), b.toLower(), a, b) < 0;
-}
-
-void SortNames(QStringList& names)
-{
-    // The lowered keys are made once: a large folder sorts in n log n
-    // comparisons without a conversion in each.
-    std::vector<QString> keys;
-    keys.reserve(static_cast<size_t>(names.size()));
-    for (const QString& n : names)
-        keys.push_back(n.toLower());
-    std::vector<qsizetype> order(static_cast<size_t>(names.size()));
-    std::iota(order.begin(), order.end(), qsizetype{0});
-    std::sort(order.begin(), order.end(), [&](qsizetype x, qsizetype y) {
-        return CompareLowered(keys[static_cast<size_t>(x)], keys[static_cast<size_t>(y)], names[x], names[y]) < 0;
-    });
-    QStringList sorted;
-    sorted.reserve(names.size());
-    for (qsizetype i : order)
-        sorted.append(names[i]);
-    names = std::move(sorted);
-}
-
-void ListFolder(const QString& path, QStringList& dirs, QStringList& files)
+void ListFolder(const std::string& path, std::vector<std::string>& dirs, std::vector<std::string>& files)
 {
     dirs.clear();
     files.clear();
-    const QByteArray native = QFile::encodeName(path.isEmpty() ? QStringLiteral("/") : path);
-    DIR* d = ::opendir(native.constData());
-    if (!d)
-        return;
-    bool root = false;
-    struct stat self {};
-    struct stat parent {};
-    // The root folder is its own parent; only there ".." is not listed.
-    if (::stat(native.constData(), &self) == 0 && ::stat((native + "/..").constData(), &parent) == 0)
-        root = self.st_dev == parent.st_dev && self.st_ino == parent.st_ino;
-    while (const dirent* e = ::readdir(d)) {
-        const char* name = e->d_name;
-        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) {
-            if (name[1] == '.' && !root)
-                dirs.append(QStringLiteral(".."));
-            continue;
-        }
+    const std::string native = path.empty() ? std::string("/") : path;
+    const bool listed = ForEachEntry(native, [&](const char* name, const std::function<bool()>& isFolder) {
         if (name[0] == '.')
-            continue;  // hidden
-        bool isDir = e->d_type == DT_DIR;
-        if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) {
-            // Links count as what they point to, as the folder search did.
-            struct stat st {};
-            const QByteArray full = native + (native.endsWith('/') ? "" : "/") + name;
-            isDir = ::stat(full.constData(), &st) == 0 && S_ISDIR(st.st_mode);
-        }
-        (isDir ? dirs : files).append(QFile::decodeName(name));
-    }
-    ::closedir(d);
+            return;  // hidden
+        (isFolder() ? dirs : files).emplace_back(name);
+    });
+    if (!listed)
+        return;
     SortNames(dirs);
     SortNames(files);
-    // The parent comes first whatever the collation makes of punctuation.
-    if (const qsizetype up = dirs.indexOf(QStringLiteral("..")); up > 0)
-        dirs.move(up, 0);
+    // The root folder is its own parent; only there ".." is not listed. It
+    // comes first whatever the collation makes of punctuation.
+    struct stat self {};
+    struct stat parent {};
+    const std::string slash = native.back() == '/' ? native : native + '/';
+    const bool root = ::stat(native.c_str(), &self) == 0 && ::stat((slash + "..").c_str(), &parent) == 0
+                      && self.st_dev == parent.st_dev && self.st_ino == parent.st_ino;
+    if (!root)
+        dirs.insert(dirs.begin(), "..");
 }
 
-QString FolderOfPathText(const QString& text)
+std::string FolderOfPathText(const std::string& path)
 {
-    return text.endsWith(u'/') ? text : text + u'/';
+    return !path.empty() && path.back() == '/' ? path : path + '/';
 }
 
-std::vector<TFileRow> ListStateFolder(const QString& curPath, const TInputReaders& readers,
-                                      const TSerialTable& serials, QStringList& dirs, QStringList& files,
-                                      TStateItems& items)
+std::vector<TFileRow> ListStateFolder(const std::string& curPath, const TInputReaders& readers,
+                                      const TSerialTable& serials, std::vector<std::string>& dirs,
+                                      std::vector<std::string>& files, TStateItems& items)
 {
     ListFolder(curPath, dirs, files);
     items.clear();
-    // The names of states and of their preview files leave the list in one
+    // The names of states and of their picture files leave the list in one
     // compaction at the end, so a folder full of states costs no more than
     // one of plain files.
-    TStateItems found;
-    std::vector<bool> taken(static_cast<size_t>(files.size()), false);
-    QHash<QString, int> previews;  // case-folded ".pic" names still to take out
-    for (qsizetype i = files.size() - 1; i >= 0; --i) {
-        const QString& name = files[i];
-        const uint8_t kind = DetectType((curPath + name).toStdString());
+    std::vector<bool> taken(files.size(), false);
+    std::vector<size_t> epsxe;  // positions in files of the ePSXe states
+    std::string path = curPath;
+    for (size_t i = files.size(); i-- > 0;) {
+        path.resize(curPath.size());
+        path += files[i];
+        const uint8_t kind = DetectType(path);
         if (kind == itFile)
             continue;
-        found.emplace_back(name, MakeSavestateItem(curPath, name, kind, readers, serials));
-        taken[static_cast<size_t>(i)] = true;
+        items.emplace_back(files[i], MakeSavestateItem(curPath, files[i], kind, readers, serials));
+        taken[i] = true;
         if (kind == itEPSXe)
-            ++previews[(name + QStringLiteral(".pic")).toCaseFolded()];
+            epsxe.push_back(i);
     }
-    QStringList rest;
-    rest.reserve(files.size());
-    for (qsizetype i = 0; i < files.size(); ++i) {
-        if (taken[static_cast<size_t>(i)])
-            continue;
-        if (!previews.isEmpty()) {
-            const auto hit = previews.find(files[i].toCaseFolded());
-            if (hit != previews.end() && hit.value() > 0) {
-                --hit.value();  // one preview file per state
-                continue;
-            }
+    std::reverse(items.begin(), items.end());
+
+    if (!epsxe.empty()) {
+        // The names that could be a state's picture, by key, in the order of
+        // files; the picture of each state is decided among them.
+        QHash<QString, std::vector<std::string>> sameKey;
+        for (size_t i : epsxe)
+            sameKey.insert(NameKey(files[i] + ".pic"), {});
+        for (const std::string& f : files)
+            if (MayBePicture(f))
+                if (const auto hit = sameKey.find(NameKey(f)); hit != sameKey.end())
+                    hit->push_back(f);
+        std::unordered_set<std::string> pictures;
+        for (size_t i : epsxe) {
+            const std::string pic = ePSXe_PictureName(files[i], sameKey.value(NameKey(files[i] + ".pic")));
+            if (!pic.empty())
+                pictures.insert(pic);
         }
-        rest.append(files[i]);
+        for (size_t i = 0; i < files.size() && !pictures.empty(); ++i)
+            if (!taken[i] && pictures.contains(files[i]))
+                taken[i] = true;
     }
+    std::vector<std::string> rest;
+    rest.reserve(files.size());
+    for (size_t i = 0; i < files.size(); ++i)
+        if (!taken[i])
+            rest.push_back(std::move(files[i]));
     files = std::move(rest);
-    items.assign(std::make_move_iterator(found.rbegin()), std::make_move_iterator(found.rend()));
 
     std::vector<TFileRow> rows;
-    rows.reserve(static_cast<size_t>(dirs.size() + files.size()) + items.size());
-    QSet<QString> captions;  // case-folded captions of the rows so far
-    for (const QString& d : dirs) {
-        rows.push_back({d, d == QLatin1String("..") ? fiParent : fiFolder, {}, -1});
-        captions.insert(d.toCaseFolded());
+    rows.reserve(dirs.size() + files.size() + items.size());
+    QSet<QString> captions;  // keys of the rows so far
+    for (const std::string& d : dirs) {
+        rows.push_back({NameText(d), d, d == ".." ? fiParent : fiFolder, {}, -1});
+        captions.insert(NameKey(d));
     }
     for (size_t k = 0; k < items.size(); ++k) {
         const TSavestateItem& it = items[k].second;
-        const QString key = it.Serial.toCaseFolded();
-        if (captions.contains(key))
+        if (captions.contains(it.SerialKey))
             continue;
-        captions.insert(key);
-        rows.push_back({it.Serial, fiGame, {it.Title, it.Disk, it.Region, it.CD, it.GameSize, it.Notes},
-                        static_cast<int>(k)});
+        captions.insert(it.SerialKey);
+        rows.push_back({it.Serial, std::string(), fiGame,
+                        {it.Title, it.Disk, it.Region, it.CD, it.GameSize, it.Notes}, static_cast<int>(k)});
     }
-    for (const QString& f : files)
-        rows.push_back({f, fiFile, {}, -1});
+    for (const std::string& f : files)
+        rows.push_back({NameText(f), f, fiFile, {}, -1});
     return rows;
 }
 
-std::vector<TSlotRow> SlotRowsOf(const QString& curPath, const TStateItems& items, const QString& serial)
+std::vector<TSlotRow> SlotRowsOf(const std::string& curPath, const TStateItems& items, const TSavestateItem& game)
 {
     std::vector<TSlotRow> rows;
     for (const auto& [name, item] : items)
-        if (item.Serial == serial)
+        if (item.SerialKey == game.SerialKey)
             rows.push_back({item.SlotCaption, curPath + item.FileName});
     // Case decides only between captions that are equal without it, as in
     // the platform's locale comparison.

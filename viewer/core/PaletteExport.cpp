@@ -39,14 +39,12 @@ std::string JascText(const TPalette& palette)
 
 std::string ZsnesState(const TPalette& palette)
 {
+    // The layout that readers of ZSNES states expect: the 26-byte ASCII
+    // header, 1A 3C, and the colour RAM at its fixed place; zeros elsewhere.
     std::string out(kZsnesStateSize, '\0');
-    // The header text is stored in 16-bit characters; its length does not
-    // move the palette.
-    const char text[] = "ZSNES Save State File V0.6";
-    for (size_t i = 0; i + 1 < sizeof text; ++i)
-        out[2 * i] = text[i];
-    out[52] = '\x1B';
-    out[53] = '\x43';
+    out.replace(0, kZsnesHeader.size(), kZsnesHeader);
+    out[kZsnesHeader.size()] = '\x1A';
+    out[kZsnesHeader.size() + 1] = '\x3C';
     std::string words;
     AppendWords(words, palette);
     out.replace(kZsnesPaletteOffset, words.size(), words);
@@ -96,7 +94,7 @@ void SavePaletteFile(const TPalette& palette, TPaletteLayout layout, const std::
                      const plat::TFileStream* currentRawInput)
 {
     // Renaming a new file over the open input would leave the viewer showing
-    // a file that no longer has a name; the old platform refused this too.
+    // a file that no longer has a name, so the current input is refused.
     if (currentRawInput && currentRawInput->IsSameFile(fileName))
         throw plat::Error("Cannot create file \"" + fileName + "\". The file is in use as the current input.");
     const std::string bytes = PaletteFileBytes(palette, layout);

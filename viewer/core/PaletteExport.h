@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "viewer/core/ColorTables.h"
 
@@ -18,7 +19,8 @@ enum class TPaletteLayout { Jasc = 1, Raw512, Raw768, Raw1024, Zsnes };
 
 inline constexpr size_t kJascPaletteSize = 3349;
 inline constexpr size_t kZsnesStateSize = 266906;
-inline constexpr size_t kZsnesPaletteOffset = 1587;
+inline constexpr size_t kZsnesPaletteOffset = 1560;
+inline constexpr std::string_view kZsnesHeader = "ZSNES Save State File V0.6";
 
 // The decimal text of value with "0" put in front until it has three
 // characters; longer texts stay as they are.
@@ -34,8 +36,9 @@ std::string PaletteFileBytes(const TPalette& palette, TPaletteLayout layout);
 
 // Writes the file through a temporary file renamed over fileName (an existing
 // file is replaced). Raises plat::Error when fileName is the file open as
-// currentRawInput (may be null) or when it cannot be written; the target is
-// then untouched.
+// currentRawInput (may be null), when it exists and may not be written (the
+// user lacks write access, or it has no write bit for anyone) or when it
+// cannot be written; the target is then untouched.
 void SavePaletteFile(const TPalette& palette, TPaletteLayout layout, const std::string& fileName,
                      const plat::TFileStream* currentRawInput);
 

@@ -17,8 +17,10 @@ std::string LowerFileExt(const std::string& fileName);
 // file under exactly that name otherwise; no extension is added. Throws
 // plat::Error, before any file is touched, for a picture without pixels
 // (a 24-bit output one word wide is zero pixels wide) and for a target that
-// is the file currentRawInput holds open; and when writing fails, in which
-// case an old file of that name stays whole.
+// is the file currentRawInput holds open; and when writing fails (a target
+// that may not be written included: the user lacks write access, or it has
+// no write bit for anyone), in which case an old file of that name stays
+// whole.
 void SavePicture(const plat::TBitmap& picture, const std::string& fileName,
                  const plat::TFileStream* currentRawInput = nullptr);
 

@@ -6,6 +6,7 @@
 
 #include "platform/Stream.h"
 #include "platform/TextCodec.h"
+#include "viewer/formats/FolderNames.h"
 
 namespace tilmo {
 
@@ -27,23 +28,41 @@ QString TrimBy(const QString& s, Pred blank)
 
 void ParseSerials(const QString& text, TSerialTable& table)
 {
+    table = TSerialTable();
     QString body = text;
     if (const qsizetype nul = body.indexOf(QChar(0)); nul >= 0)
         body.truncate(nul);
-    QStringList lines = plat::SplitLines(body);
-    std::sort(lines.begin(), lines.end(),
-              [](const QString& a, const QString& b) { return QString::localeAwareCompare(a.toLower(), b.toLower()) < 0; });
-    for (const QString& line : lines) {
+    const QStringList lines = plat::SplitLines(body);
+    table.Serials.reserve(lines.size());
+    table.SerialInfo.reserve(lines.size());
+    table.Index.reserve(lines.size());
+    // The records stay in the file's order. Of the records of one key, the
+    // one whose whole line sorts first (CaselessOrder) is the one a scan of
+    // the lines in sorted order finds first: only lines of keys met before
+    // need the comparison.
+    std::vector<qsizetype> lineOf;  // by record: its line
+    lineOf.reserve(static_cast<size_t>(lines.size()));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString& line = lines[i];
         const qsizetype tab = line.indexOf(u'\t');
         if (tab < 0)
             continue;
+        const qsizetype record = table.Serials.size();
         table.Serials.append(TrimBy(line.left(tab), Blank));
         table.SerialInfo.append(TrimBy(line.mid(tab + 1), BlankNotTab));
+        lineOf.push_back(i);
+        const QString key = table.Serials.back().toCaseFolded();
+        const auto hit = table.Index.find(key);
+        if (hit == table.Index.end())
+            table.Index.insert(key, record);
+        else if (CaselessLess(line, lines[lineOf[static_cast<size_t>(*hit)]]))
+            *hit = record;
     }
 }
 
 void LoadSerials(const std::string& fileName, TSerialTable& table)
 {
+    table = TSerialTable();
     auto file = plat::TFileStream::OpenRead(fileName);
     if (!file)
         return;
@@ -58,10 +77,10 @@ void LoadSerials(const std::string& fileName, TSerialTable& table)
 
 QString SerialInfoOf(const TSerialTable& table, const QString& serial)
 {
-    for (qsizetype i = 0; i < table.Serials.size(); ++i)
-        if (table.Serials[i].compare(serial, Qt::CaseInsensitive) == 0)
-            return table.SerialInfo[i];
-    return QString();
+    // Keys equal without regard to case (Qt's comparison) are those whose
+    // case foldings are equal.
+    const auto hit = table.Index.constFind(serial.toCaseFolded());
+    return hit == table.Index.constEnd() ? QString() : table.SerialInfo[*hit];
 }
 
 QString TabField(const QString& s, int n)

@@ -6,6 +6,7 @@
 #include "viewer/formats/PCSX19.h"
 #include "viewer/formats/SavestateTools.h"
 #include "viewer/formats/Types.h"
+#include "viewer/formats/UStreamTools.h"
 #include "viewer/formats/ePSXe.h"
 #include "viewer/formats/pSX.h"
 
@@ -13,13 +14,24 @@ namespace tilmo {
 
 uint8_t DetectType(const std::string& fileName)
 {
-    if (pSX_Savestate().Detect(fileName))
+    // The readers' tests in their order, each its name test and then its
+    // test of the first bytes; the file is opened once for all of them, and
+    // not at all when no name fits.
+    const bool psx = pSX_Savestate::NameFits(fileName);
+    const bool epsxe = ePSXe_Savestate::NameFits(fileName);
+    const bool pcsx = PcsxState::NameFits(fileName);
+    if (!psx && !epsxe && !pcsx)
+        return itFile;
+    const TFileHead head(fileName);
+    if (!head.Opened())
+        return itFile;
+    if (psx && pSX_Savestate::DetectHead(head))
         return itPSX;
-    if (ePSXe_Savestate().Detect(fileName))
+    if (epsxe && ePSXe_Savestate::DetectHead(head))
         return itEPSXe;
-    if (PCSX15_Savestate().Detect(fileName))
+    if (pcsx && PCSX15_Savestate().DetectHead(head))
         return itPCSX15;
-    if (PCSX19_Savestate().Detect(fileName))
+    if (pcsx && PCSX19_Savestate().DetectHead(head))
         return itPCSX19;
     return itFile;
 }

@@ -12,14 +12,22 @@ namespace {
 constexpr size_t kHeaderSize = 32;
 }
 
-bool PcsxState::Detect(const std::string& fileName) const
+bool PcsxState::NameFits(const std::string& fileName)
 {
     const std::string ext = plat::ExtractFileExt(fileName);
-    if (ext.size() != 4 || !IsDigits(ext.substr(1)))
-        return false;
+    return ext.size() == 4 && IsDigits(ext.substr(1));
+}
+
+bool PcsxState::Detect(const std::string& fileName) const
+{
+    return NameFits(fileName) && DetectHead(TFileHead(fileName));
+}
+
+bool PcsxState::DetectHead(const TFileHead& head) const
+{
     return FalseOnFailure([&] {
-        TZippedFile file;
-        return OpenZippedHead(file, fileName, kHeaderSize, magic_);
+        uint8_t header[kHeaderSize];
+        return head.ReadUnpacked(header, sizeof header) && std::memcmp(header, magic_.data(), magic_.size()) == 0;
     });
 }
 

@@ -14,6 +14,8 @@
 
 namespace tilmo {
 
+class TFileHead;
+
 constexpr uint32_t kPcsxVramOffset = 2725568;
 
 class PcsxState {
@@ -21,6 +23,10 @@ public:
     // Extension of three digits, then the magic in the first 32 bytes.
     // Never raises: a damaged file is simply not of this kind.
     bool Detect(const std::string& fileName) const;
+    // The two halves of Detect: the name alone, and the file's first bytes
+    // (read once for every reader by the type detection).
+    static bool NameFits(const std::string& fileName);
+    bool DetectHead(const TFileHead& head) const;
     // The extension as a number from 0 to 999, without leading zeros; else "".
     std::string Slot(const std::string& fileName) const;
     // Copies the state's preview into bmp (128 x 96, 24-bit). False when the

@@ -13,6 +13,8 @@
 
 namespace tilmo {
 
+class TFileHead;
+
 // The part of s before the first sep; all of s when sep does not occur.
 std::string TextBefore(const std::string& s, const std::string& sep);
 // True when every character is an ASCII letter (either case); True for "".

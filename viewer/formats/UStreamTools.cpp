@@ -1,8 +1,12 @@
 #include "viewer/formats/UStreamTools.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <new>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "platform/Error.h"
@@ -159,6 +163,115 @@ bool TZippedFile::ReadExact(void* buffer, int32_t count)
 {
     int32_t got = 0;
     return Read(buffer, count, got);
+}
+
+namespace {
+// Enough for the gzip header and the first blocks of every real state; a
+// file whose first bytes need more is read again from the file itself.
+constexpr int64_t kHeadBytes = 4096;
+}  // namespace
+
+TFileHead::TFileHead(const std::string& fileName) : fileName_(fileName)
+{
+    // The rules of plat::TFileStream::OpenRead (regular files only, a
+    // non-blocking open, close-on-exec, a foreign write lock refuses it),
+    // with one read and no stream: a listing opens thousands of files, and
+    // each system call counts. The file is closed at once, so asking for a
+    // conflicting lock tells as much as taking a shared one, and costs less.
+    if (fileName.empty())
+        return;
+    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return;
+    struct stat st {};
+    struct flock lock {};
+    lock.l_type = F_RDLCK;
+    lock.l_whence = SEEK_SET;
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    const bool locked = regular && ::fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+    if (!regular || locked) {
+        ::close(fd);
+        return;
+    }
+    opened_ = true;
+    raw_.resize(static_cast<size_t>(std::clamp<int64_t>(st.st_size, 0, kHeadBytes)));
+    size_t got = 0;
+    while (got < raw_.size()) {
+        const ssize_t n = ::pread(fd, raw_.data() + got, raw_.size() - got, static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    // As in the stream, a file that shrank under us reads as zeros up to the
+    // size it had.
+    whole_ = st.st_size <= kHeadBytes;
+}
+
+bool TFileHead::ReadRaw(void* buffer, int32_t count) const
+{
+    if (!opened_ || count < 0 || static_cast<size_t>(count) > raw_.size())
+        return false;
+    std::memcpy(buffer, raw_.data(), static_cast<size_t>(count));
+    return true;
+}
+
+void TFileHead::Unpack() const
+{
+    unpacked_ = true;
+    // Data without the gzip magic passes through the gzip stream unchanged
+    // (a lone 1F byte is no such data: the stream finds it damaged).
+    const bool gzip = !raw_.empty() && raw_[0] == 0x1F && (raw_.size() == 1 || raw_[1] == 0x8B);
+    if (!gzip) {
+        data_.assign(raw_.begin(), raw_.begin() + static_cast<ptrdiff_t>(std::min<size_t>(raw_.size(), kUnpackedSize)));
+        return;
+    }
+    data_.assign(kUnpackedSize, '\0');
+    plat::TMemoryStream stored(std::move(raw_));
+    bool decided = false;
+    try {
+        TGUnzipStream gzip(&stored);
+        const int64_t got = gzip.Read(data_.data(), kUnpackedSize);
+        data_.resize(static_cast<size_t>(got));
+        decided = got == kUnpackedSize || whole_;
+    } catch (...) {
+        if (whole_) {
+            error_ = std::current_exception();
+            decided = true;
+        }
+    }
+    raw_ = std::move(stored.Data());
+    if (decided)
+        return;
+    // The stored start ran out before the data did: the same read from the
+    // file itself decides.
+    data_.assign(kUnpackedSize, '\0');
+    try {
+        TZippedFile file;
+        int32_t got = 0;
+        if (file.Open(fileName_))
+            file.Read(data_.data(), kUnpackedSize, got);
+        data_.resize(static_cast<size_t>(got));
+    } catch (...) {
+        data_.clear();
+        error_ = std::current_exception();
+    }
+}
+
+bool TFileHead::ReadUnpacked(void* buffer, int32_t count) const
+{
+    if (!opened_ || count < 0 || count > kUnpackedSize)
+        return false;
+    if (!unpacked_)
+        Unpack();
+    if (error_)
+        std::rethrow_exception(error_);
+    if (static_cast<size_t>(count) > data_.size())
+        return false;
+    std::memcpy(buffer, data_.data(), static_cast<size_t>(count));
+    return true;
 }
 
 }  // namespace tilmo

@@ -1,9 +1,11 @@
 #pragma once
 // File helpers shared by the save-state readers and the input loader.
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/Stream.h"
 #include "viewer/formats/kvstreams.h"
@@ -59,6 +61,39 @@ private:
     // Declared so: the gzip stream goes before the file it reads.
     std::unique_ptr<plat::TFileStream> File;
     std::unique_ptr<TGUnzipStream> GZip;
+};
+
+// The start of a file as the readers' tests look at it, read with one open
+// and kept, so that the readers can test one file in turn without opening
+// it again. Reads answer as the same read of a freshly opened file would.
+class TFileHead {
+public:
+    // The most that ReadUnpacked gives.
+    static constexpr int32_t kUnpackedSize = 64;
+
+    explicit TFileHead(const std::string& fileName);
+    TFileHead(const TFileHead&) = delete;
+    TFileHead& operator=(const TFileHead&) = delete;
+
+    // False when the file could not be opened for reading (OpenFileRead).
+    bool Opened() const { return opened_; }
+    // The first count bytes as stored: the first ReadExact of a TFileStream.
+    bool ReadRaw(void* buffer, int32_t count) const;
+    // The first count bytes (at most kUnpackedSize) of the decompressed data:
+    // the first ReadExact of a TZippedFile, whose gzip failures pass.
+    bool ReadUnpacked(void* buffer, int32_t count) const;
+
+private:
+    void Unpack() const;
+
+    std::string fileName_;
+    bool opened_ = false;
+    bool whole_ = false;  // raw_ holds the whole file
+    // Lent to the gzip stream while it decodes, so never copied.
+    mutable std::vector<uint8_t> raw_;
+    mutable bool unpacked_ = false;
+    mutable std::string data_;
+    mutable std::exception_ptr error_;
 };
 
 }  // namespace tilmo

@@ -1,7 +1,5 @@
 #include "viewer/formats/ePSXe.h"
 
-#include <QDir>
-#include <QString>
 #include <cstring>
 #include <new>
 #include <sys/stat.h>
@@ -9,6 +7,7 @@
 #include "platform/Error.h"
 #include "platform/Paths.h"
 #include "platform/TextCodec.h"
+#include "viewer/formats/FolderNames.h"
 #include "viewer/formats/SavestateTools.h"
 #include "viewer/formats/UStreamTools.h"
 
@@ -44,8 +43,20 @@ std::string TrimBytes(const std::string& s)
     return s.substr(a, b - a);
 }
 
-bool NameFits(const std::string& fileName)
+}  // namespace
+
+bool ePSXe_Savestate::NameFits(const std::string& fileName)
 {
+    // Most names of a folder fail at once, without a copy: letters up to
+    // the first "_", and digits at the end.
+    const size_t slash = fileName.find_last_of('/');
+    const size_t start = slash == std::string::npos ? 0 : slash + 1;
+    const size_t underscore = fileName.find('_', start);
+    if (underscore == std::string::npos || fileName.empty() || fileName.back() < '0' || fileName.back() > '9')
+        return false;
+    for (size_t i = start; i < underscore; ++i)
+        if (!((fileName[i] >= 'A' && fileName[i] <= 'Z') || (fileName[i] >= 'a' && fileName[i] <= 'z')))
+            return false;
     const std::string name = plat::ExtractFileName(fileName);
     const auto us = name.find('_');
     if (us == std::string::npos || !IsLetters(name.substr(0, us)))
@@ -57,17 +68,19 @@ bool NameFits(const std::string& fileName)
     const auto d2 = rest.find('.', d1 + 1);
     return d2 != std::string::npos && IsDigits(rest.substr(d1 + 1, d2 - d1 - 1)) && IsDigits(rest.substr(d2 + 1));
 }
-}  // namespace
 
 ePSXe_Savestate::~ePSXe_Savestate() { Blocks.clear(); }
 
 bool ePSXe_Savestate::Detect(const std::string& fileName) const
 {
-    if (!NameFits(fileName))
-        return false;
+    return NameFits(fileName) && DetectHead(TFileHead(fileName));
+}
+
+bool ePSXe_Savestate::DetectHead(const TFileHead& head)
+{
     return FalseOnFailure([&] {
-        TZippedFile file;
-        return OpenZippedHead(file, fileName, kHeaderSize, kMagic);
+        uint8_t header[kHeaderSize];
+        return head.ReadUnpacked(header, sizeof header) && std::memcmp(header, kMagic.data(), kMagic.size()) == 0;
     });
 }
 
@@ -81,22 +94,34 @@ std::string ePSXe_Savestate::Slot(const std::string& fileName) const
     return ExtensionSlot(fileName, 4);
 }
 
+std::string ePSXe_PictureName(const std::string& stateName, const std::vector<std::string>& sameKey)
+{
+    const std::string exact = stateName + ".pic";
+    const std::string* first = nullptr;
+    for (const std::string& name : sameKey) {
+        if (name == exact)
+            return name;
+        if (!first || NameLess(name, *first))
+            first = &name;
+    }
+    return first ? *first : std::string();
+}
+
 std::string ePSXe_PictureFile(const std::string& fileName)
 {
-    const std::string exact = fileName + ".pic";
+    const std::string folder = plat::ExtractFilePath(fileName);
+    const std::string exact = plat::ExtractFileName(fileName) + ".pic";
     struct stat st {};
-    if (::stat(exact.c_str(), &st) == 0)
-        return exact;
-    // Only a missing exact name is looked for in other letter cases, the
-    // way the folder listing pairs a state with its picture.
-    const QString wanted = QString::fromStdString(plat::ExtractFileName(exact));
-    const std::string folder = plat::ExtractFilePath(exact);
-    QDir dir(QString::fromStdString(folder.empty() ? std::string(".") : folder));
-    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-    for (const QString& n : names)
-        if (n.compare(wanted, Qt::CaseInsensitive) == 0)
-            return folder + n.toStdString();
-    return {};
+    if (::stat((folder + exact).c_str(), &st) == 0 && !S_ISDIR(st.st_mode))
+        return folder + exact;
+    const QString key = NameKey(exact);
+    std::vector<std::string> sameKey;
+    ForEachEntry(folder, [&](const char* name, const std::function<bool()>& isFolder) {
+        if (NameKey(name) == key && !isFolder())
+            sameKey.emplace_back(name);
+    });
+    const std::string name = ePSXe_PictureName(plat::ExtractFileName(fileName), sameKey);
+    return name.empty() ? name : folder + name;
 }
 
 bool ePSXe_Savestate::Preview(const std::string& fileName, plat::TBitmap& bmp) const

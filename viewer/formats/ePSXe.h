@@ -14,6 +14,8 @@
 
 namespace tilmo {
 
+class TFileHead;
+
 struct ePSXe_Block {
     uint32_t Offset = 0;  // first data byte in the decompressed state
     uint32_t Size = 0;    // data bytes, corrected for "SIO" and "SPU"
@@ -31,13 +33,15 @@ public:
     // Name letters_digits.digits.digits, then "ePSXe" in the first 64 bytes.
     // Never raises.
     bool Detect(const std::string& fileName) const;
+    // The two halves of Detect: the name alone, and the file's first bytes.
+    static bool NameFits(const std::string& fileName);
+    static bool DetectHead(const TFileHead& head);
     // The bare name without its extension, upper case: SLUS_012.34.
     std::string GameID(const std::string& fileName) const;
     // The extension as a number from 0 to 4; else "".
     std::string Slot(const std::string& fileName) const;
-    // The picture file beside the state (exactly 36,864 bytes) into bmp
-    // (128 x 96, 24-bit). The exact name is tried first; when it does not
-    // exist, a file of that name in any letter case. Never raises.
+    // The picture file beside the state (exactly 36,864 bytes, found by
+    // ePSXe_PictureFile) into bmp (128 x 96, 24-bit). Never raises.
     bool Preview(const std::string& fileName, plat::TBitmap& bmp) const;
     // Decompresses and walks the state; the memory stream is handed out in
     // stream. False when the file is not such a state; raises plat::Error
@@ -55,7 +59,16 @@ private:
     static bool ReadBlock(plat::TStream& stream, ePSXe_Block& block);
 };
 
-// The preview file of a state, as Preview finds it; "" when there is none.
+// Which file is a state's picture, decided once for the folder listing
+// (which hides it) and for Preview (which shows it). Of the names in the
+// state's folder that are no folders and equal the state's bare name with
+// ".pic" added without regard to case (NameKey), sameKey holds some or all,
+// among them every one that equals it exactly: the exact name wins, else the
+// first of them in the listing's order (NameLess). Empty when sameKey is.
+std::string ePSXe_PictureName(const std::string& stateName, const std::vector<std::string>& sameKey);
+// The picture file of the state file fileName, with its folder: its folder
+// is looked at when the exact name is missing or names a folder. "" when the
+// state has none.
 std::string ePSXe_PictureFile(const std::string& fileName);
 
 }  // namespace tilmo

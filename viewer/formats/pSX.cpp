@@ -48,8 +48,14 @@ private:
     uint8_t buf_[kWindow];
 };
 
-bool NameFits(const std::string& fileName)
+}  // namespace
+
+bool pSX_Savestate::NameFits(const std::string& fileName)
 {
+    // Most names of a folder fail at once, without a copy.
+    const size_t slash = fileName.find_last_of('/');
+    if (fileName.compare(slash == std::string::npos ? 0 : slash + 1, 10, "quicksave_") != 0)
+        return false;
     std::string rest = plat::ExtractFileName(fileName);
     // Each step takes the text up to a separator, which must be there.
     auto take = [&rest](char sep, std::string& part) {
@@ -73,19 +79,18 @@ bool NameFits(const std::string& fileName)
         return false;
     return rest == "psv";
 }
-}  // namespace
 
 pSX_Savestate::~pSX_Savestate() { Blocks.clear(); }
 
 bool pSX_Savestate::Detect(const std::string& fileName) const
 {
-    if (!NameFits(fileName))
-        return false;
-    std::unique_ptr<plat::TFileStream> file;
-    if (!OpenFileRead(fileName, file))
-        return false;
+    return NameFits(fileName) && DetectHead(TFileHead(fileName));
+}
+
+bool pSX_Savestate::DetectHead(const TFileHead& head)
+{
     char magic[4];
-    return file->ReadExact(magic, 4) && std::memcmp(magic, "ARS2", 4) == 0;
+    return head.ReadRaw(magic, 4) && std::memcmp(magic, "ARS2", 4) == 0;
 }
 
 std::string pSX_Savestate::GameID(const std::string& fileName) const

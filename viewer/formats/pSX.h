@@ -12,6 +12,8 @@
 
 namespace tilmo {
 
+class TFileHead;
+
 struct pSX_Block {
     int64_t Offset = 0;  // first data byte in the file, after the 12-byte header
     uint64_t Size = 0;   // data size as stored
@@ -25,6 +27,9 @@ public:
 
     // Name quicksave_letters_digits.digits_digits.psv, then "ARS2". Never raises.
     bool Detect(const std::string& fileName) const;
+    // The two halves of Detect: the name alone, and the file's first bytes.
+    static bool NameFits(const std::string& fileName);
+    static bool DetectHead(const TFileHead& head);
     // quicksave_SLUS_012.34_5.psv gives SLUS_012.34 (name tests without case).
     std::string GameID(const std::string& fileName) const;
     // quicksave_SLUS_012.34_5.psv gives 5; neither tested nor converted.

@@ -13,11 +13,11 @@
 namespace tilmo {
 
 namespace {
-QStringList g_args;
+std::vector<std::string> g_args;
 }
 
-const QStringList& StartArguments() { return g_args; }
-void SetStartArguments(const QStringList& args) { g_args = args; }
+const std::vector<std::string>& StartArguments() { return g_args; }
+void SetStartArguments(std::vector<std::string> args) { g_args = std::move(args); }
 
 void InitUnits(const std::string& programFolder)
 {

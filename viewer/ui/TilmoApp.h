@@ -1,6 +1,7 @@
 #pragma once
 // Tilmo's global objects and the order in which they are made and dropped.
-#include <QStringList>
+#include <string>
+#include <vector>
 
 namespace tilmo {
 
@@ -12,9 +13,10 @@ void InitUnits(const std::string& programFolder);
 void CreateWindows();
 void DestroyWindows();
 
-// The command-line arguments after the program name.
-const QStringList& StartArguments();
-void SetStartArguments(const QStringList& args);
+// The command-line arguments after the program name, as the bytes the
+// system gave them.
+const std::vector<std::string>& StartArguments();
+void SetStartArguments(std::vector<std::string> args);
 
 // The close: clear the store, let each window write its section, rewrite
 // the settings file. A failure to write is reported once.

@@ -1,18 +1,24 @@
 // The folder listing of the input-source window: which entries are listed,
 // how the save states among the files become items and one row per game,
-// and the slotRows of a game.
+// the slot rows of a game, and names that are bytes, not UTF-8.
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <algorithm>
 #include <filesystem>
+#include <map>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/Error.h"
 #include "tests/support/SavestateBuilders.h"
 #include "viewer/core/FolderListing.h"
-#include "viewer/formats/InputReaders.h"
 #include "viewer/core/SerialList.h"
+#include "viewer/formats/DetectType.h"
+#include "viewer/formats/FolderNames.h"
+#include "viewer/formats/InputReaders.h"
 #include "viewer/formats/Types.h"
+#include "viewer/formats/ePSXe.h"
 
 using namespace tilmo;
 using namespace fixtures;
@@ -21,10 +27,10 @@ namespace {
 class FolderListing : public ::testing::Test {
 protected:
     std::string folder = MakeTempFolder("listing");
-    QString path = QString::fromStdString(folder);
+    const std::string& path = folder;
     TInputReaders readers;
     TSerialTable serials;
-    QStringList dirs, files;
+    std::vector<std::string> dirs, files;
     TStateItems items;
 
     void TearDown() override { std::filesystem::remove_all(folder); }
@@ -32,7 +38,7 @@ protected:
     void Dir(const std::string& name) { std::filesystem::create_directory(folder + name); }
 
     std::vector<TFileRow> List() { return ListStateFolder(path, readers, serials, dirs, files, items); }
-    const TSavestateItem* Item(const QString& fileName) const
+    const TSavestateItem* Item(const std::string& fileName) const
     {
         for (const auto& [name, item] : items)
             if (name == fileName)
@@ -50,6 +56,17 @@ QStringList Captions(const std::vector<TFileRow>& rows, int image)
     return out;
 }
 
+std::vector<std::string> Names(const std::vector<TFileRow>& rows, int image)
+{
+    std::vector<std::string> out;
+    for (const TFileRow& r : rows)
+        if (r.Image == image)
+            out.push_back(r.Name);
+    return out;
+}
+
+using Strings = std::vector<std::string>;
+
 const std::string kEpsxe = GzipMember(EpsxeHeader(2, "SLUS_012.34"));
 const std::string kPsx = PsxQuicksave({{std::string(kPsxVramTag), 4, "abcd"}});
 const std::string kPcsx19 = GzipMember(PcsxState(kPcsx19Magic, false));
@@ -63,32 +80,28 @@ TEST_F(FolderListing, HiddenEntriesAreLeftOutAndNamesSortWithoutCase)
     for (const char* d : {"Zeta", "alpha", ".git"})
         Dir(d);
     ASSERT_EQ(::symlink((folder + "alpha").c_str(), (folder + "link").c_str()), 0);
-    dirs << "stale";
-    files << "stale";
+    ASSERT_EQ(::symlink((folder + "nowhere").c_str(), (folder + "dangling").c_str()), 0);
+    dirs = {"stale"};
+    files = {"stale"};
     ListFolder(path, dirs, files);
-    EXPECT_EQ(dirs, (QStringList{"..", "alpha", "link", "Zeta"}));
-    EXPECT_EQ(files, (QStringList{"A.txt", "b.txt", "c.TXT"}));
-
-    // Names that differ only in case keep a fixed order.
-    QStringList twins{"b", "B", "a", "A"};
-    SortNames(twins);
-    EXPECT_EQ(twins, (QStringList{"A", "a", "B", "b"}));
+    EXPECT_EQ(dirs, (Strings{"..", "alpha", "link", "Zeta"}));
+    EXPECT_EQ(files, (Strings{"A.txt", "b.txt", "c.TXT", "dangling"}));
 }
 
 TEST_F(FolderListing, FoldersThatCannotBeListedAndTheRoot)
 {
-    dirs << "stale";
-    files << "stale";
+    dirs = {"stale"};
+    files = {"stale"};
     ListFolder(path + "missing/", dirs, files);
-    EXPECT_TRUE(dirs.isEmpty());
-    EXPECT_TRUE(files.isEmpty());
+    EXPECT_TRUE(dirs.empty());
+    EXPECT_TRUE(files.empty());
     Put("plain");
     ListFolder(path + "plain/", dirs, files);  // a file is no folder
-    EXPECT_TRUE(dirs.isEmpty() && files.isEmpty());
+    EXPECT_TRUE(dirs.empty() && files.empty());
 
     ListFolder("/", dirs, files);
-    EXPECT_FALSE(dirs.contains(".."));
-    EXPECT_FALSE(dirs.isEmpty());
+    EXPECT_EQ(std::count(dirs.begin(), dirs.end(), ".."), 0);
+    EXPECT_FALSE(dirs.empty());
 
     EXPECT_EQ(FolderOfPathText(""), "/");
     EXPECT_EQ(FolderOfPathText("/a"), "/a/");
@@ -126,7 +139,7 @@ TEST_F(FolderListing, StatesBecomeOneRowPerGame)
     EXPECT_EQ(Captions(rows, fiGame), (QStringList{"game.001", "SLUS_012.34", "SLUS_999.99", "TWIN.000"}));
     EXPECT_EQ(Captions(rows, fiFile), (QStringList{"other.pic", "quicksave_SLUS_777.77_1.psv", "readme.txt",
                                                   "SLUS77777.001", "SLUT_777.77.001"}));
-    EXPECT_EQ(files, Captions(rows, fiFile));
+    EXPECT_EQ(files, Names(rows, fiFile));
     // Folders first, then games, then files.
     ASSERT_EQ(rows.size(), 12u);
     EXPECT_EQ(rows[0].Caption, "..");
@@ -136,7 +149,7 @@ TEST_F(FolderListing, StatesBecomeOneRowPerGame)
     // Every detected state is an item, in ascending order of the names.
     ASSERT_EQ(items.size(), 9u);
     for (size_t i = 1; i < items.size(); ++i)
-        EXPECT_TRUE(NameLess(items[i - 1].first, items[i].first)) << items[i].first.toStdString();
+        EXPECT_TRUE(NameLess(items[i - 1].first, items[i].first)) << items[i].first;
     ASSERT_NE(Item("ABC-sces94426.003"), nullptr);
     EXPECT_EQ(Item("ABC-sces94426.003")->Serial, "SCES_944.26");
 
@@ -178,24 +191,100 @@ TEST_F(FolderListing, SlotsOfAGameSortByCaption)
     Put("SLUS01234.003", kPcsx19);
     Put("SLUS01234.010", kPcsx19);
     Put("SLUS_012.34.000", kEpsxe);
-    Put("TWIN.000", kPcsx15);
-    Put("twin.000", kPcsx15);
+    Put("quicksave_slus_012.34_6.psv", kPsx);  // the same serial in other letters
     List();
-    const std::vector<TSlotRow> slotRows = SlotRowsOf(path, items, "SLUS_012.34");
-    std::vector<std::pair<QString, QString>> got;
-    for (const TSlotRow& s : slotRows)
+    ASSERT_NE(Item("SLUS_012.34.000"), nullptr);
+    std::vector<std::pair<QString, std::string>> got;
+    for (const TSlotRow& s : SlotRowsOf(path, items, *Item("SLUS_012.34.000")))
         got.emplace_back(s.Caption, s.Path);
-    const std::vector<std::pair<QString, QString>> want{
+    const std::vector<std::pair<QString, std::string>> want{
         {" ePSXe 0", path + "SLUS_012.34.000"},
         {" PCSX 1.9 10", path + "SLUS01234.010"},  // slot numbers compare as text
         {" PCSX 1.9 3", path + "SLUS01234.003"},
         {" pSX 5", path + "quicksave_SLUS_012.34_5.psv"},
+        {" pSX 6", path + "quicksave_slus_012.34_6.psv"},
     };
     EXPECT_EQ(got, want);
-    // Serials that differ only in case are separate games' slotRows.
-    ASSERT_EQ(SlotRowsOf(path, items, "TWIN.000").size(), 1u);
-    EXPECT_EQ(SlotRowsOf(path, items, "TWIN.000")[0].Path, path + "TWIN.000");
-    EXPECT_TRUE(SlotRowsOf(path, items, "slus_012.34").empty());
+}
+
+// Two states whose serials differ only in case, both cases of a state's
+// picture, and names that are not UTF-8: every state is listed once, as a
+// slot of one game row, and opens and shows its picture through the path
+// of its slot; the picture that the listing hides is the one shown.
+TEST_F(FolderListing, EveryStateIsListedOpenedAndPreviewed)
+{
+    const std::string cafe = "caf\xE9.000";       // Latin-1, not UTF-8
+    const std::string dump = "d\xFCmp \xFF.bin";
+    const std::string dir = "d\xEFr";
+    const std::string epsxe = GzipMember(EpsxeState(false));
+    Put("TWIN.000", kPcsx15);
+    Put("twin.000", GzipMember(PcsxState(kPcsx15Magic, false)));
+    Put(cafe, kPcsx15);
+    Put(dump, "raw");
+    Dir(dir);
+    // Exact names win; without one, the first in the listing's order.
+    Put("SLUS_012.34.000", epsxe);
+    Put("SLUS_012.34.000.pic", PreviewBytes(1));
+    Put("SLUS_012.34.000.PIC", PreviewBytes(2));
+    Put("SLUS_012.34.001", epsxe);
+    Put("slus_012.34.001.PIC", PreviewBytes(3));
+    Put("SLUS_012.34.001.Pic", PreviewBytes(4));
+    Put("SLUS_012.34.002", epsxe);
+    Put("sLUS_012.34.002.piC", PreviewBytes(5));
+    Put("SLUS_012.34.003", epsxe);
+    Dir("SLUS_012.34.003.pic");  // a folder is no picture
+    Put("SLUS_012.34.003.PIC", PreviewBytes(6));
+
+    const std::vector<TFileRow> rows = List();
+    EXPECT_EQ(Names(rows, fiFolder), (Strings{dir, "SLUS_012.34.003.pic"}));
+    EXPECT_EQ(Captions(rows, fiFolder), (QStringList{QString::fromUtf8("d\uFFFDr"), "SLUS_012.34.003.pic"}));
+    EXPECT_EQ(Captions(rows, fiGame), (QStringList{QString::fromUtf8("caf\uFFFD.000"), "SLUS_012.34", "TWIN.000"}));
+    EXPECT_EQ(Names(rows, fiFile), (Strings{dump, "SLUS_012.34.000.PIC", "slus_012.34.001.PIC"}));
+    ASSERT_EQ(items.size(), 7u);
+
+    // The game rows hold every state as a slot, each path the file's bytes.
+    std::vector<std::string> slotPaths;
+    for (const TFileRow& r : rows)
+        if (r.Image == fiGame)
+            for (const TSlotRow& slot : SlotRowsOf(path, items, items[static_cast<size_t>(r.Item)].second))
+                slotPaths.push_back(slot.Path);
+    std::sort(slotPaths.begin(), slotPaths.end());
+    Strings want;
+    for (const auto& [name, item] : items)
+        want.push_back(path + name);
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(slotPaths, want);
+    const auto twin = std::find_if(rows.begin(), rows.end(), [](const TFileRow& r) {
+        return r.Caption.compare(QStringLiteral("twin.000"), Qt::CaseInsensitive) == 0;
+    });
+    ASSERT_NE(twin, rows.end());
+    EXPECT_EQ(twin->Caption, "TWIN.000");  // the spelling of the first state
+    EXPECT_EQ(SlotRowsOf(path, items, items[static_cast<size_t>(twin->Item)].second).size(), 2u);
+
+    const std::map<std::string, std::string> shown{
+        {"TWIN.000", PreviewBytes(3)}, {"twin.000", PreviewBytes(3)}, {cafe, PreviewBytes(3)},
+        {"SLUS_012.34.000", PreviewBytes(1)}, {"SLUS_012.34.001", PreviewBytes(4)},
+        {"SLUS_012.34.002", PreviewBytes(5)}, {"SLUS_012.34.003", PreviewBytes(6)},
+    };
+    for (const std::string& p : slotPaths) {
+        SCOPED_TRACE(p);
+        struct stat st {};
+        EXPECT_EQ(::stat(p.c_str(), &st), 0);
+        TLoadedState loaded;
+        EXPECT_TRUE(TInputReaders::TryLoad(p, loaded));
+        EXPECT_NE(DetectType(p), itFile);
+        plat::TBitmap bmp;
+        EXPECT_TRUE(DrawPreview(p, bmp));
+        std::string pixels;
+        for (int y = 0; y < bmp.Height(); ++y)
+            pixels.append(reinterpret_cast<const char*>(bmp.ScanLine(y)), 384);
+        EXPECT_EQ(pixels, shown.at(p.substr(path.size())));
+    }
+    // The reader, asked without a listing, names the picture the listing hid.
+    EXPECT_EQ(ePSXe_PictureFile(path + "SLUS_012.34.000"), path + "SLUS_012.34.000.pic");
+    EXPECT_EQ(ePSXe_PictureFile(path + "SLUS_012.34.001"), path + "SLUS_012.34.001.Pic");
+    EXPECT_EQ(ePSXe_PictureFile(path + "SLUS_012.34.002"), path + "sLUS_012.34.002.piC");
+    EXPECT_EQ(ePSXe_PictureFile(path + "SLUS_012.34.003"), path + "SLUS_012.34.003.PIC");
 }
 
 TEST_F(FolderListing, ItemsOnlyForStateKinds)

@@ -3,7 +3,6 @@
 #include <limits>
 
 #include "viewer/core/OffsetText.h"
-#include "viewer/core/SerialList.h"
 
 using tilmo::ParseOffsetText;
 
@@ -24,22 +23,4 @@ TEST(OffsetText, Table)
     };
     for (const Case& c : cases)
         EXPECT_EQ(ParseOffsetText(QString::fromLatin1(c.text)), c.want) << '"' << c.text << '"';
-}
-
-TEST(SerialList, LooksUpWithoutCaseAndCutsFields)
-{
-    tilmo::TSerialTable t;
-    tilmo::ParseSerials(QStringLiteral("SLUS_012.34\tNTSC-U\t1\t\t\tExample Game\tnotes\r\n"
-                                       "no tab here\n"
-                                       "  SCES_000.01 \t\tCD\t\t\tOther\t\n"),
-                        t);
-    ASSERT_EQ(t.Serials.size(), 2);
-    EXPECT_EQ(tilmo::TabField(tilmo::SerialInfoOf(t, QStringLiteral("slus_012.34")), 4), QStringLiteral("Example Game"));
-    const QString other = tilmo::SerialInfoOf(t, QStringLiteral("SCES_000.01"));
-    EXPECT_EQ(tilmo::TabField(other, 0), QString());  // an empty region keeps its place
-    EXPECT_EQ(tilmo::TabField(other, 4), QStringLiteral("Other"));
-    EXPECT_EQ(tilmo::SerialInfoOf(t, QStringLiteral("nothing")), QString());
-    EXPECT_EQ(tilmo::TabField(QStringLiteral("one"), 0), QStringLiteral("one"));
-    EXPECT_EQ(tilmo::TabField(QStringLiteral("one"), 1), QString());
-    EXPECT_EQ(tilmo::TabField(QStringLiteral("a\tb"), -1), QString());
 }

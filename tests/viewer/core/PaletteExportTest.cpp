@@ -6,8 +6,13 @@
 #include <fstream>
 #include <sstream>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "platform/Error.h"
 #include "platform/Stream.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/Unprivileged.h"
 #include "viewer/core/PaletteExport.h"
 
 using namespace tilmo;
@@ -105,22 +110,25 @@ TEST(PaletteExport, RawLayouts)
     }
 }
 
-TEST(PaletteExport, ZsnesStateHoldsThePaletteAtItsFixedOffset)
+TEST(PaletteExport, ZsnesStateInTheLayoutZsnesReadersExpect)
 {
-    const std::string header = Bytes({0x5A, 0x00, 0x53, 0x00, 0x4E, 0x00, 0x45, 0x00, 0x53, 0x00, 0x20, 0x00, 0x53, 0x00,
-                                      0x61, 0x00, 0x76, 0x00, 0x65, 0x00, 0x20, 0x00, 0x53, 0x00, 0x74, 0x00, 0x61, 0x00,
-                                      0x74, 0x00, 0x65, 0x00, 0x20, 0x00, 0x46, 0x00, 0x69, 0x00, 0x6C, 0x00, 0x65, 0x00,
-                                      0x20, 0x00, 0x56, 0x00, 0x30, 0x00, 0x2E, 0x00, 0x36, 0x00, 0x1B, 0x43});
+    // "ZSNES Save State File V0.6" in ASCII, then 1A 3C; colour RAM at 1560.
+    const std::string header = Bytes({0x5A, 0x53, 0x4E, 0x45, 0x53, 0x20, 0x53, 0x61, 0x76, 0x65, 0x20, 0x53, 0x74, 0x61,
+                                      0x74, 0x65, 0x20, 0x46, 0x69, 0x6C, 0x65, 0x20, 0x56, 0x30, 0x2E, 0x36, 0x1A, 0x3C});
     TPalette white;
     white.fill(0x7FFF);
     for (const TPalette& p : {SmallPalette(), white, TPalette{}}) {
         const std::string state = PaletteFileBytes(p, TPaletteLayout::Zsnes);
-        ASSERT_EQ(state.size(), kZsnesStateSize);
-        EXPECT_EQ(state.substr(0, 54), header);
-        EXPECT_EQ(state.substr(54, 1587 - 54), std::string(1587 - 54, '\0'));
-        EXPECT_EQ(state.substr(1587, 512), PaletteFileBytes(p, TPaletteLayout::Raw512));
-        EXPECT_EQ(state.substr(2099), std::string(264807, '\0'));
+        ASSERT_EQ(state.size(), 266906u);
+        EXPECT_EQ(state.substr(0, 28), header);
+        EXPECT_EQ(state.substr(28, 1560 - 28), std::string(1560 - 28, '\0'));
+        EXPECT_EQ(state.substr(1560, 512), PaletteFileBytes(p, TPaletteLayout::Raw512));
+        EXPECT_EQ(state.substr(2072), std::string(266906 - 2072, '\0'));
     }
+    const std::string small = PaletteFileBytes(SmallPalette(), TPaletteLayout::Zsnes);
+    EXPECT_EQ(small.substr(1560, 14), Bytes({0x00, 0x00, 0x1F, 0x00, 0xE0, 0x03, 0x00, 0x7C, 0xFF, 0x7F, 0x34, 0x12,
+                                             0x21, 0x04}));
+    EXPECT_EQ(small.substr(1590, 2), Bytes({0x55, 0x55}));
 }
 
 class SavePaletteFileTest : public ::testing::Test {
@@ -168,4 +176,47 @@ TEST_F(SavePaletteFileTest, AFolderThatCannotTakeTheFileRaisesAndLeavesNothing)
         EXPECT_NE(std::string(e.what()).find(target), std::string::npos) << e.what();
     }
     EXPECT_TRUE(Files().isEmpty());
+}
+
+// A target the user may not write is refused with the file error and left
+// as it was: one without a write bit for anyone (refused for root too), and
+// one of another user (checked as an unprivileged user when root).
+TEST(SavePaletteFile, AReadOnlyTargetIsRefusedAndKept)
+{
+    testsupport::TempDir dir("palette-ro");
+    dir.OpenToEveryone();
+    const std::string noBits = dir.File("no-write-bits.pal");
+    testsupport::WriteText(noBits, "old palette");
+    ::chmod(noBits.c_str(), 0444);
+    try {
+        SavePaletteFile(SmallPalette(), TPaletteLayout::Jasc, noBits, nullptr);
+        ADD_FAILURE() << "written";
+    } catch (const plat::Error& e) {
+        EXPECT_NE(std::string(e.what()).find(noBits), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(testsupport::ReadText(noBits), "old palette");
+    struct stat st {};
+    ASSERT_EQ(::stat(noBits.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0444u);
+
+    std::set<std::string> names{"no-write-bits.pal"};
+    if (::geteuid() == 0) {
+        names.insert("root-only.zst");
+        const std::string rootOnly = dir.File("root-only.zst");
+        testsupport::WriteText(rootOnly, "old state");
+        ::chmod(rootOnly.c_str(), 0644);
+        const std::string child = testsupport::RunUnprivileged([&]() -> std::string {
+            try {
+                SavePaletteFile(SmallPalette(), TPaletteLayout::Zsnes, rootOnly, nullptr);
+                return "written";
+            } catch (const plat::Error& e) {
+                return std::string(e.what()).find("Permission denied") == std::string::npos
+                           ? std::string("unexpected error: ") + e.what()
+                           : std::string();
+            }
+        });
+        EXPECT_EQ(child, "");
+        EXPECT_EQ(testsupport::ReadText(rootOnly), "old state");
+    }
+    EXPECT_EQ(dir.Names(), names);  // no temporary file left either
 }

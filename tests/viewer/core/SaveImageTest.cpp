@@ -6,9 +6,14 @@
 #include <fstream>
 #include <sstream>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "platform/BmpFile.h"
 #include "platform/Error.h"
 #include "platform/Paths.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/Unprivileged.h"
 #include "viewer/core/SaveImage.h"
 
 using plat::PixelFormat;
@@ -126,4 +131,48 @@ TEST_F(SavePictureTest, AFailedWriteLeavesTheOldFile)
     EXPECT_THROW(tilmo::SavePicture(Picture(PixelFormat::pf24bit), target), plat::Error);
     EXPECT_TRUE(plat::DirectoryExists(target));
     EXPECT_TRUE(Files().isEmpty());
+}
+
+// A target the user may not write is refused and left as it was, in both
+// formats: one without a write bit for anyone (refused for root too), and
+// one of another user (checked as an unprivileged user when root).
+TEST(SavePicture, AReadOnlyTargetIsRefusedAndKept)
+{
+    testsupport::TempDir dir("picture-ro");
+    dir.OpenToEveryone();
+    std::vector<std::string> targets;
+    for (const char* name : {"no-write-bits.png", "no-write-bits.bmp"}) {
+        const std::string target = dir.File(name);
+        testsupport::WriteText(target, "old picture");
+        ::chmod(target.c_str(), 0444);
+        try {
+            tilmo::SavePicture(Picture(PixelFormat::pf8bit), target);
+            ADD_FAILURE() << "written: " << name;
+        } catch (const plat::Error& e) {
+            EXPECT_NE(std::string(e.what()).find(name), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(testsupport::ReadText(target), "old picture") << name;
+        targets.push_back(name);
+    }
+    if (::geteuid() == 0) {
+        for (const char* name : {"root-only.png", "root-only.bmp"}) {
+            const std::string target = dir.File(name);
+            testsupport::WriteText(target, "old picture");
+            ::chmod(target.c_str(), 0644);
+            const std::string child = testsupport::RunUnprivileged([&]() -> std::string {
+                try {
+                    tilmo::SavePicture(Picture(PixelFormat::pf24bit), target);
+                    return "written";
+                } catch (const plat::Error& e) {
+                    return std::string(e.what()).find("Permission denied") == std::string::npos
+                               ? std::string("unexpected error: ") + e.what()
+                               : std::string();
+                }
+            });
+            EXPECT_EQ(child, "") << name;
+            EXPECT_EQ(testsupport::ReadText(target), "old picture") << name;
+            targets.push_back(name);
+        }
+    }
+    EXPECT_EQ(dir.Names(), std::set<std::string>(targets.begin(), targets.end()));
 }

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/Error.h"
@@ -441,16 +442,64 @@ TEST_F(Readers, DetectTypeNeverRaises)
         {"SLUS01234.006", Corrupt(GzipMember(RamLike(5000, 1))), 0},
         {"vram.bin", RamLike(5000, 1), 0},
         {"quicksave_SLUS_012.34_5.psv.bak", "ARS2", 0},
+        // Gzip headers longer than the first bytes the detection keeps.
+        {"SLUS01234.007", GzipMember(PcsxState(kPcsx15Magic, false),
+                                     With([](GzipOptions& o) { o.name = std::string(10000, 'n'); })), 2},
+        {"SLUS_012.34.008", GzipMember(EpsxeHeader(1, "X"), With([](GzipOptions& o) {
+                                           o.comment = std::string(5000, 'c');
+                                           o.extra = std::string(3000, 'e');
+                                       })), 1},
+        {"SLUS01234.009", GzipMember("") + GzipMember("") + GzipMember(PcsxState(kPcsx19Magic, false)), 3},
+        {"SLUS_012.34.010", "ePSXe" + std::string(58, '\0'), 0},  // 63 bytes: one short
+        {"SLUS_012.34.011", "ePSXe" + std::string(59, '\0'), 1},
+        {"SLUS01234.012", std::string("\x1F", 1), 0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(tilmo::DetectType(Put(row.name, row.file)), row.kind);
+        // Each reader on its own answers as the detection over all of them.
+        const std::string path = File(row.name);
+        const uint8_t alone = tilmo::pSX_Savestate().Detect(path)      ? 4
+                              : tilmo::ePSXe_Savestate().Detect(path)  ? 1
+                              : tilmo::PCSX15_Savestate().Detect(path) ? 2
+                              : tilmo::PCSX19_Savestate().Detect(path) ? 3
+                                                                       : 0;
+        EXPECT_EQ(alone, row.kind);
         plat::TBitmap bmp;
         EXPECT_NO_THROW(tilmo::DrawPreview(File(row.name), bmp));
         EXPECT_EQ(bmp.Width(), 128);
         EXPECT_EQ(bmp.Format(), plat::PixelFormat::pf24bit);
     }
     EXPECT_EQ(tilmo::DetectType(File("SLUS01234.999")), 0);  // missing
+}
+
+// The detection opens a file as every input is opened: regular files only,
+// never blocking, and not while someone holds a write lock on it.
+TEST_F(Readers, DetectionOpensAsTheInputIsOpened)
+{
+    const std::string state = Put("SLUS01234.000", GzipMember(PcsxState(kPcsx15Magic, false)));
+    const int writer = ::open(state.c_str(), O_RDWR);
+    ASSERT_GE(writer, 0);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    ASSERT_EQ(::fcntl(writer, F_OFD_SETLK, &lock), 0);
+    EXPECT_EQ(tilmo::DetectType(state), 0);
+    EXPECT_FALSE(tilmo::PCSX15_Savestate().Detect(state));
+    lock.l_type = F_UNLCK;
+    ASSERT_EQ(::fcntl(writer, F_OFD_SETLK, &lock), 0);
+    EXPECT_EQ(tilmo::DetectType(state), 2);
+    // A shared lock of another reader keeps nobody out.
+    lock.l_type = F_RDLCK;
+    ASSERT_EQ(::fcntl(writer, F_OFD_SETLK, &lock), 0);
+    EXPECT_EQ(tilmo::DetectType(state), 2);
+    ::close(writer);
+
+    const std::string fifo = File("SLUS01234.001");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(tilmo::DetectType(fifo), 0);  // returns at once: nobody writes it
+    std::filesystem::create_directory(File("SLUS_012.34.002"));
+    EXPECT_EQ(tilmo::DetectType(File("SLUS_012.34.002")), 0);
 }
 
 TEST_F(Readers, DrawPreviewAsksEpsxeFirstAndLeavesNoTrace)

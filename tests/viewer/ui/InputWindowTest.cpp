@@ -9,9 +9,11 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <filesystem>
 #include <fstream>
 
 #include "tests/support/RecordingBoxes.h"
+#include "platform/TextCodec.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "platform/gui/MessageBox.h"
 #include "tests/support/SavestateBuilders.h"
@@ -126,7 +128,7 @@ private slots:
     void firstShowingListsTheSavedFolderAndSelectsTheSavedRows()
     {
         Start("LastFile=slus_012.34\r\nLastSlot= PCSX 1.9 3\r\n");
-        QCOMPARE(Form_Input->CurPath, states_);
+        QCOMPARE(QString::fromStdString(Form_Input->CurPath), states_);
         QCOMPARE(Form_Input->Edit_Path->text(), states_);
         QCOMPARE(Captions(Form_Input->LV_Files),
                  (QStringList{"..", "sub", "game.001", "SLUS_012.34", "readme.txt"}));
@@ -194,50 +196,50 @@ private slots:
         Start();
         Select(Form_Input->LV_Files, "sub");
         Key(Form_Input->LV_Files, Qt::Key_Return);
-        QCOMPARE(Form_Input->CurPath, states_ + "sub/");
+        QCOMPARE(QString::fromStdString(Form_Input->CurPath), states_ + "sub/");
         QCOMPARE(Captions(Form_Input->LV_Files), (QStringList{"..", "deeper"}));
         QCOMPARE(Current(Form_Input->LV_Files), QStringLiteral(".."));
         QVERIFY(!Form_Input->LV_Slots->isEnabled());
         // Backspace goes up whatever row is focused and selects the folder left.
         Select(Form_Input->LV_Files, "deeper");
         Key(Form_Input->LV_Files, Qt::Key_Backspace);
-        QCOMPARE(Form_Input->CurPath, states_);
+        QCOMPARE(QString::fromStdString(Form_Input->CurPath), states_);
         QCOMPARE(Current(Form_Input->LV_Files), QStringLiteral("sub"));
         // Enter on ".." goes up too; a double click on "states" enters it again.
         Select(Form_Input->LV_Files, "..");
         Key(Form_Input->LV_Files, Qt::Key_Return);
-        QCOMPARE(Form_Input->CurPath, dir_.path() + "/");
+        QCOMPARE(QString::fromStdString(Form_Input->CurPath), dir_.path() + "/");
         QCOMPARE(Current(Form_Input->LV_Files), QStringLiteral("states"));
         Form_Input->GUI_DblClickFiles();
-        QCOMPARE(Form_Input->CurPath, states_);
+        QCOMPARE(QString::fromStdString(Form_Input->CurPath), states_);
         // A focused row that is not selected opens nothing.
         Form_Input->LV_Files->currentItem()->setSelected(false);
         Form_Input->OpenFocusedRow();
-        QCOMPARE(Form_Input->CurPath, states_);
+        QCOMPARE(QString::fromStdString(Form_Input->CurPath), states_);
 
         // A typed path is listed at once; an empty one is the root folder.
         Form_Input->Edit_Path->setText(states_ + "sub");
-        QCOMPARE(Form_Input->CurPath, states_ + "sub/");
+        QCOMPARE(QString::fromStdString(Form_Input->CurPath), states_ + "sub/");
         Form_Input->Edit_Path->setText(states_ + "missing");
         QVERIFY(!Form_Input->LV_Files->isEnabled());
         QCOMPARE(Form_Input->LV_Files->topLevelItemCount(), 0);
         Form_Input->Edit_Path->clear();
-        QCOMPARE(Form_Input->CurPath, QStringLiteral("/"));
+        QCOMPARE(QString::fromStdString(Form_Input->CurPath), QStringLiteral("/"));
         QVERIFY(!Captions(Form_Input->LV_Files).contains(".."));
         Key(Form_Input->LV_Files, Qt::Key_Backspace);  // nothing above the root
-        QCOMPARE(Form_Input->CurPath, QStringLiteral("/"));
+        QCOMPARE(QString::fromStdString(Form_Input->CurPath), QStringLiteral("/"));
 
         // Enter in the path field runs the folder chooser; the choice is listed and selected.
         folders_.folder = (states_ + "sub").toStdString();
         Key(Form_Input->Edit_Path, Qt::Key_Return);
         QCOMPARE(folders_.folderCalls, 1);
         QCOMPARE(Form_Input->Edit_Path->text(), states_ + "sub/");
-        QCOMPARE(Form_Input->CurPath, states_ + "sub/");
+        QCOMPARE(QString::fromStdString(Form_Input->CurPath), states_ + "sub/");
         QCOMPARE(Form_Input->Edit_Path->selectedText(), states_ + "sub/");
         folders_.folder.reset();
         Form_Input->Btn_BrowsePath->click();
         QCOMPARE(folders_.folderCalls, 2);
-        QCOMPARE(Form_Input->CurPath, states_ + "sub/");
+        QCOMPARE(QString::fromStdString(Form_Input->CurPath), states_ + "sub/");
     }
 
     void rowsOpenTheirFilesAndSlots()
@@ -247,25 +249,94 @@ private slots:
         Select(Form_Input->LV_Files, "SLUS_012.34");
         QCOMPARE(Current(Form_Input->LV_Slots), QStringLiteral(" ePSXe 0"));
         Key(Form_Input->LV_Files, Qt::Key_Return);
-        QCOMPARE(Form_Input->LastLoaded, states_ + "SLUS_012.34.000");
+        QCOMPARE(QString::fromStdString(Form_Input->LastLoaded), states_ + "SLUS_012.34.000");
         QCOMPARE(Form_Input->InputType, uint8_t{itEPSXe});
         // Enter in the slot list loads the focused slot.
         Select(Form_Input->LV_Slots, " pSX 5");
         Key(Form_Input->LV_Slots, Qt::Key_Return);
-        QCOMPARE(Form_Input->LastLoaded, states_ + "quicksave_SLUS_012.34_5.psv");
+        QCOMPARE(QString::fromStdString(Form_Input->LastLoaded), states_ + "quicksave_SLUS_012.34_5.psv");
         QCOMPARE(Form_Input->InputType, uint8_t{itPSX});
-        QCOMPARE(Form_Input->CurPath, states_);  // loading changes neither list
+        QCOMPARE(QString::fromStdString(Form_Input->CurPath), states_);  // loading changes neither list
         QCOMPARE(Form_Input->LV_Slots->topLevelItemCount(), 4);
         Select(Form_Input->LV_Slots, " PCSX 1.9 10");
         Form_Input->GUI_DblClickSlots();
-        QCOMPARE(Form_Input->LastLoaded, states_ + "SLUS01234.010");
+        QCOMPARE(QString::fromStdString(Form_Input->LastLoaded), states_ + "SLUS01234.010");
         // A file row is loaded as raw data.
         Select(Form_Input->LV_Files, "readme.txt");
         QVERIFY(!Form_Input->LV_Slots->isEnabled());
         QCOMPARE(Form_Input->LV_Slots->topLevelItemCount(), 0);
         Key(Form_Input->LV_Files, Qt::Key_Return);
-        QCOMPARE(Form_Input->LastLoaded, states_ + "readme.txt");
+        QCOMPARE(QString::fromStdString(Form_Input->LastLoaded), states_ + "readme.txt");
         QCOMPARE(Form_Input->InputType, uint8_t{itFile});
+        QVERIFY(boxes_.texts.isEmpty());
+    }
+
+    // Names that are not UTF-8 and serials that differ only in case: every
+    // state is a slot of its game, every row opens the file or folder whose
+    // bytes it was listed with, and the settings file stays UTF-8.
+    void namesAsBytesAndSerialsInEitherCase()
+    {
+        using namespace fixtures;
+        const std::string odd = (dir_.path() + "/odd/").toStdString();
+        const std::string folder = odd + "d\xEFr/";
+        std::filesystem::create_directories(folder);  // bytes: QDir would take them as text
+        const std::string pcsx15 = GzipMember(PcsxState(kPcsx15Magic));
+        WriteFile(odd + "TWIN.000", pcsx15);
+        WriteFile(odd + "twin.000", pcsx15);
+        WriteFile(odd + "caf\xE9.000", pcsx15);
+        WriteFile(folder + "x\xFF.bin", "raw");
+        Start();
+        Form_Input->SetPathField(odd);
+        QVERIFY(Form_Input->CurPath == odd);
+        QCOMPARE(Captions(Form_Input->LV_Files),
+                 (QStringList{"..", QString::fromUtf8("d\uFFFDr"), QString::fromUtf8("caf\uFFFD.000"), "TWIN.000"}));
+
+        Select(Form_Input->LV_Files, "TWIN.000");
+        QCOMPARE(Captions(Form_Input->LV_Slots), (QStringList{" PCSX 1.5 0", " PCSX 1.5 0"}));
+        QStringList loaded;
+        for (int i = 0; i < 2; ++i) {
+            Form_Input->LV_Slots->FocusRow(Form_Input->LV_Slots->topLevelItem(i));
+            Key(Form_Input->LV_Slots, Qt::Key_Return);
+            loaded << QString::fromStdString(Form_Input->LastLoaded.substr(odd.size()));
+        }
+        loaded.sort();
+        QCOMPARE(loaded, (QStringList{"TWIN.000", "twin.000"}));
+
+        Select(Form_Input->LV_Files, QString::fromUtf8("caf\uFFFD.000"));
+        QVERIFY(!Form_Input->ImageList_Slots.empty());
+        QVERIFY(Form_Input->ImageList_Slots[0].pixel(5, 5) != qRgb(0, 0, 0));  // its own preview
+        Key(Form_Input->LV_Files, Qt::Key_Return);
+        QVERIFY(Form_Input->LastLoaded == odd + "caf\xE9.000");
+        QCOMPARE(Form_Input->InputType, uint8_t{itPCSX15});
+        QCOMPARE(Form_Input->Edit_Source->text(), QString::fromUtf8((odd + "caf\uFFFD.000").c_str()));
+        QVERIFY(Form_Main->windowTitle().endsWith(QString::fromUtf8((odd + "caf\uFFFD.000").c_str())));
+
+        Select(Form_Input->LV_Files, QString::fromUtf8("d\uFFFDr"));
+        Key(Form_Input->LV_Files, Qt::Key_Return);
+        QVERIFY(Form_Input->CurPath == folder);
+        QCOMPARE(Form_Input->Edit_Path->text(), QString::fromUtf8((folder).c_str()));
+        Select(Form_Input->LV_Files, QString::fromUtf8("x\uFFFD.bin"));
+        Key(Form_Input->LV_Files, Qt::Key_Return);
+        QVERIFY(Form_Input->LastLoaded == folder + "x\xFF.bin");
+        QCOMPARE(Form_Input->InputType, uint8_t{itFile});
+        // Up again: the folder left is selected by its bytes.
+        Key(Form_Input->LV_Files, Qt::Key_Backspace);
+        QVERIFY(Form_Input->CurPath == odd);
+        QCOMPARE(Current(Form_Input->LV_Files), QString::fromUtf8("d\uFFFDr"));
+        // The same text typed anew names that text's own bytes: nothing there.
+        Form_Input->Edit_Path->setText(QString::fromUtf8((folder + "zz").c_str()));
+        Form_Input->Edit_Path->setText(QString::fromUtf8(folder.c_str()));
+        QVERIFY(Form_Input->CurPath == QString::fromUtf8(folder.c_str()).toStdString());
+        QCOMPARE(Form_Input->LV_Files->topLevelItemCount(), 0);
+        QVERIFY(boxes_.texts.isEmpty());
+
+        // Paths that are not UTF-8 reach the settings file as empty values.
+        Form_Input->SetPathField(folder);
+        Form_Main->close();
+        const std::string ini = fixtures::ReadFile(dir_.filePath("Tilmo.ini").toStdString());
+        QVERIFY(plat::IsValidUtf8(ini));
+        QVERIFY(ini.find("\r\ncur_Path=\r\n") != std::string::npos);
+        QVERIFY(ini.find("\r\nLastLoaded=\r\n") != std::string::npos);
         QVERIFY(boxes_.texts.isEmpty());
     }
 

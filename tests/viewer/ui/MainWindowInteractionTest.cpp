@@ -91,7 +91,7 @@ class InteractionWindowTest : public QObject {
         std::vector<uint8_t> bytes = sample::MakeSampleVram();
         bytes.resize(static_cast<size_t>(kFileSize), 0);
         WriteBytes(file_.toStdString(), bytes);
-        SetStartArguments({file_});
+        SetStartArguments({file_.toStdString()});
         InitUnits(dir_->Path().string() + "/");
         CreateWindows();
         Form_Main->show();

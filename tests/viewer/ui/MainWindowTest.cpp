@@ -22,6 +22,7 @@
 #include "viewer/ui/palette_window/UForm_Palette.h"
 
 using namespace tilmo;
+using testsupport::ReadText;
 using testsupport::WriteBytes;
 using testsupport::WriteText;
 
@@ -32,10 +33,14 @@ class WindowTest : public QObject {
 
     QString Folder() const { return QString::fromStdString(dir_.Path().string()); }
     QString Path(const QString& name) const { return QString::fromStdString(dir_.File(name.toStdString())); }
+    static QString Loaded() { return QString::fromStdString(Form_Input->LastLoaded); }
 
     void Start(const QStringList& args)
     {
-        SetStartArguments(args);
+        std::vector<std::string> bytes;
+        for (const QString& a : args)
+            bytes.push_back(a.toStdString());
+        SetStartArguments(bytes);
         InitUnits(dir_.Path().string() + "/");
         CreateWindows();
         Form_Main->show();
@@ -61,7 +66,7 @@ private slots:
         const QString file = Path("vram.bin");
         WriteBytes(file.toStdString(), sample::MakeSampleVram());
         Start({file});
-        QCOMPARE(Form_Input->LastLoaded, file);
+        QCOMPARE(Loaded(), file);
         QCOMPARE(Form_Input->CurOffset, int64_t{0});
         QCOMPARE(Form_Input->InputType, uint8_t{itFile});
         QCOMPARE(Form_Input->Edit_Type->text(), QStringLiteral("file"));
@@ -76,6 +81,35 @@ private slots:
         QCOMPARE(Form_Main->StatusBar->PanelText(3), QStringLiteral(" output: 0, 0, 256x256"));
     }
 
+    // The argument is taken as the bytes the system gave; only the texts
+    // shown decode it, and the settings file keeps no name that is not UTF-8.
+    void anArgumentThatIsNotUtf8IsLoadedAsItsBytes()
+    {
+        const std::string file = dir_.File("v\xE9ram.bin");
+        WriteText(file, std::string(1048576 + 4, '\x01'));
+        SetStartArguments({file});
+        InitUnits(dir_.Path().string() + "/");
+        CreateWindows();
+        Form_Main->show();
+        QTRY_VERIFY_WITH_TIMEOUT(Form_Main->StartupDone(), 5000);
+        QVERIFY(boxes_.texts.isEmpty());
+        QVERIFY(Form_Input->LastLoaded == file);
+        QCOMPARE(Form_Input->InputType, uint8_t{itFile});
+        QVERIFY(Form_Input->Btn_Forward->isEnabled());  // the file itself, 1 MiB and more
+        const QString shown = QString::fromUtf8(file.c_str());
+        QCOMPARE(Form_Input->Edit_Source->text(), shown);
+        QCOMPARE(Form_Main->windowTitle(), QString::fromUtf8("v\uFFFDram.bin - Tilmo v1.0 - ") + shown);
+        Form_Main->close();
+        const std::string ini = ReadText(Path("Tilmo.ini").toStdString());
+        QVERIFY(ini.find("\r\nLastLoaded=\r\n") != std::string::npos);
+        QVERIFY(ini.find("\xE9") == std::string::npos);
+        // The next start loads nothing.
+        DestroyWindows();
+        Start({});
+        QVERIFY(Form_Input->LastLoaded.empty());
+        QVERIFY(boxes_.texts.isEmpty());
+    }
+
     void relativeArgumentIsMadeAbsolute()
     {
         WriteBytes(Path("rel.bin").toStdString(), std::vector<uint8_t>(10, 1));
@@ -83,13 +117,13 @@ private slots:
         QDir::setCurrent(Folder());
         Start({"rel.bin"});
         QDir::setCurrent(old);
-        QCOMPARE(Form_Input->LastLoaded, Path("rel.bin"));
+        QCOMPARE(Loaded(), Path("rel.bin"));
     }
 
     void withoutArgumentNothingIsLoadedAndTheStatusBarIsReal()
     {
         Start({});
-        QVERIFY(Form_Input->LastLoaded.isEmpty());
+        QVERIFY(Form_Input->LastLoaded.empty());
         QVERIFY(boxes_.texts.isEmpty());
         QCOMPARE(Form_Main->StatusBar->PanelText(2), QStringLiteral(" file offset: 0"));
         QCOMPARE(Form_Main->StatusBar->PanelText(4), QStringLiteral(" output palette: 0, 0, 16x1"));
@@ -105,9 +139,9 @@ private slots:
         QCOMPARE(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
         for (const QString& bad : {Path("missing.bin"), Folder(), fifo, QStringLiteral("/dev/zero")}) {
             boxes_.texts.clear();
-            Form_Input->LoadInput(bad, -1);
+            Form_Input->LoadInput(bad.toStdString(), -1);
             QCOMPARE(boxes_.texts, QStringList{QStringLiteral("cannot open file \"") + bad + QStringLiteral("\"")});
-            QCOMPARE(Form_Input->LastLoaded, good);
+            QCOMPARE(Loaded(), good);
             QCOMPARE(Form_Main->windowTitle(), title);
             QCOMPARE(Form_Input->Edit_Source->text(), good);
             QCOMPARE(CurrentInput->Size(), int64_t{1048577});
@@ -172,16 +206,16 @@ private slots:
         WriteBytes(small.toStdString(), std::vector<uint8_t>(10, 0));
         Start({big});
         QVERIFY(Form_Input->Btn_Forward->isEnabled());
-        Form_Input->LoadInput(small, -1);
+        Form_Input->LoadInput(small.toStdString(), -1);
         QCOMPARE(Form_Input->Edit_Offset->text(), QStringLiteral("0"));
         QVERIFY(!Form_Input->Btn_Forward->isEnabled());
         // A reload of a file that shrank below the offset lands on the new bound.
-        Form_Input->LoadInput(big, 8);
+        Form_Input->LoadInput(big.toStdString(), 8);
         QCOMPARE(Form_Input->CurOffset, int64_t{8});
         WriteBytes(big.toStdString(), std::vector<uint8_t>(1048576 + 3, 0));
         Form_Input->Reload();
         QCOMPARE(Form_Input->CurOffset, int64_t{3});
-        Form_Input->LoadInput(big, -7);
+        Form_Input->LoadInput(big.toStdString(), -7);
         QCOMPARE(Form_Input->CurOffset, int64_t{0});
     }
 
@@ -213,14 +247,14 @@ private slots:
         DestroyWindows();
 
         Start({});
-        QCOMPARE(Form_Input->LastLoaded, first);
+        QCOMPARE(Loaded(), first);
         QCOMPARE(Form_Input->CurOffset, int64_t{40});
         Form_Main->close();
         DestroyWindows();
 
         // An argument wins over the remembered input and opens at its default offset.
         Start({second});
-        QCOMPARE(Form_Input->LastLoaded, second);
+        QCOMPARE(Loaded(), second);
         QCOMPARE(Form_Input->CurOffset, int64_t{0});
     }
 
@@ -230,7 +264,7 @@ private slots:
         WriteBytes(file.toStdString(), std::vector<uint8_t>(100, 1));
         WriteText(Path("Tilmo.ini").toStdString(),
                   "[Form_Input]\r\nVisible=True\r\n\r\n\r\n[Form_Main]\r\nInputZoom=1\r\nInputScrollPos.x=40\r\n");
-        SetStartArguments({file});
+        SetStartArguments({file.toStdString()});
         InitUnits(dir_.Path().string() + "/");
         CreateWindows();
         // The close comes in while the start-up timer lets messages through.
@@ -240,7 +274,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!Form_Main->isVisible(), 5000);
         QTest::qWait(50);
         QVERIFY(!Form_Input->isVisible());
-        QVERIFY(Form_Input->LastLoaded.isEmpty());
+        QVERIFY(Form_Input->LastLoaded.empty());
         QVERIFY(!Form_Main->StartupDone());
     }
 

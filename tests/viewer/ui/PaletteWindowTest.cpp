@@ -47,7 +47,7 @@ class PaletteWindowTest : public QObject {
 
     QString Path(const QString& name) const { return dir_.filePath(name); }
 
-    void Start(const QStringList& args = {})
+    void Start(const std::vector<std::string>& args = {})
     {
         SetStartArguments(args);
         InitUnits((dir_.path() + "/").toStdString());
@@ -150,13 +150,31 @@ private slots:
         const QString input = Path("vram.bin");
         const std::string content(4096, '\x11');
         std::ofstream(input.toStdString(), std::ios::binary) << content;
-        Start({input});
+        Start({input.toStdString()});
         QVERIFY(Form_Input->FileInput);
         Answer(input, 2);
         ClickPicture();
         QCOMPARE(boxes_.texts.size(), 1);
         QVERIFY2(boxes_.texts.first().contains("vram.bin"), qPrintable(boxes_.texts.first()));
         QVERIFY(ReadAll(input) == content);
+    }
+
+    void aReadOnlyTargetIsReportedAndKept()
+    {
+        const QString target = Path("read-only.pal");
+        std::ofstream(target.toStdString(), std::ios::binary) << "old palette";
+        QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        Start();
+        for (int filter = 1; filter <= 5; ++filter) {
+            boxes_.texts.clear();
+            Answer(target, filter);
+            ClickPicture();
+            QCOMPARE(boxes_.texts.size(), 1);
+            QVERIFY2(boxes_.texts.first().contains("read-only.pal"), qPrintable(boxes_.texts.first()));
+            QCOMPARE(ReadAll(target), std::string("old palette"));
+        }
+        QCOMPARE(QDir(dir_.path()).entryList({"*read-only.pal*"}, QDir::Files | QDir::Hidden),
+                 QStringList{"read-only.pal"});
     }
 };
 

@@ -5,8 +5,11 @@
 #include <QTest>
 #include <QToolButton>
 #include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "tests/support/RecordingBoxes.h"
+#include "tests/support/Unprivileged.h"
 #include "platform/gui/MessageBox.h"
 #include "tools/SampleVram.h"
 #include "viewer/core/FileDialog.h"
@@ -167,6 +170,45 @@ private slots:
         QCOMPARE(boxes_.texts.size(), 1);
         QVERIFY(boxes_.texts.front().contains("Tilmo.ini"));
         QCOMPARE(ReadAll(Ini()), std::string("[Form_Main]\r\nBPP=2\r\n"));
+    }
+
+    // A settings file that may not be written is refused like any failure to
+    // write it: reported once, the file left as it was, and the program
+    // closes. Without a write bit for anyone (refused for root too), and,
+    // when the suite runs as root, one that only its owner may write, closed
+    // by a child that runs as an unprivileged user.
+    void aReadOnlySettingsFileIsReportedOnceAndTheProgramCloses()
+    {
+        const std::string old = "[Form_Main]\r\nBPP=2\r\n";
+        WriteIni(old);
+        ::chmod(Ini().toLocal8Bit().constData(), 0444);
+        Start();
+        Form_Main->close();
+        QVERIFY(!Form_Main->isVisible());
+        Stop();
+        QCOMPARE(boxes_.texts.size(), 1);
+        QVERIFY2(boxes_.texts.front().contains("Tilmo.ini"), qPrintable(boxes_.texts.front()));
+        QCOMPARE(ReadAll(Ini()), old);
+        QFile::remove(Ini());
+
+        if (::geteuid() != 0)
+            return;
+        WriteIni(old);
+        ::chmod(Ini().toLocal8Bit().constData(), 0644);
+        ::chmod(dir_.path().toLocal8Bit().constData(), 0777);
+        Start();
+        boxes_.texts.clear();
+        const std::string child = testsupport::RunUnprivileged([this]() -> std::string {
+            Form_Main->close();
+            if (Form_Main->isVisible())
+                return "the main window stayed open";
+            if (boxes_.texts.size() != 1 || !boxes_.texts.front().contains("Permission denied"))
+                return "reported: " + boxes_.texts.join(" | ").toStdString();
+            return "";
+        });
+        QCOMPARE(child, std::string());
+        QCOMPARE(ReadAll(Ini()), old);
+        ::chmod(dir_.path().toLocal8Bit().constData(), 0700);
     }
 };
 

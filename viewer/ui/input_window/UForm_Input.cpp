@@ -17,6 +17,7 @@
 #include "platform/Paths.h"
 #include "platform/gui/Guard.h"
 #include "viewer/ui/input_window/InputControls.h"
+#include "viewer/formats/FolderNames.h"
 #include "viewer/formats/InputReaders.h"
 #include "viewer/core/KeyTables.h"
 #include "viewer/core/Render.h"
@@ -39,7 +40,6 @@ const char* const InputTypeNames[5] = {"file", "ePSXe savestate", "PCSX v1.5 sav
 const char* const SlotPrefixes[5] = {"", "ePSXe slot ", "PCSX v1.5 slot ", "PCSX v1.9 slot ", "pSX slot "};
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
-std::string S(const QString& s) { return s.toStdString(); }
 
 // The first row whose caption equals caption, case ignored.
 QTreeWidgetItem* FindRow(QTreeWidget* list, const QString& caption)
@@ -189,7 +189,7 @@ TForm_Input::~TForm_Input()
 void TForm_Input::GUI_CreateForm()
 {
     BaseTitle = ApplicationTitle;
-    CurPath = Edit_Path->text();
+    CurPath = PathFieldPath();
     Readers = std::make_unique<TInputReaders>();
     MemInput = std::make_unique<plat::TMemoryStream>();
     FirstShow = true;
@@ -201,18 +201,18 @@ void TForm_Input::GUI_CreateForm()
     LoadSettings();
 }
 
-QString TForm_Input::SlotName(const QString& FileName) const
+QString TForm_Input::SlotName(const std::string& FileName) const
 {
-    const std::string name = S(FileName);
-    const uint8_t kind = TInputReaders::Detect(name);
+    const uint8_t kind = TInputReaders::Detect(FileName);
     if (kind == itFile || kind > itPSX)
         return QString();
-    return QString::fromLatin1(SlotPrefixes[kind]) + Q(Readers->Slot(kind, name));
+    return QString::fromLatin1(SlotPrefixes[kind]) + NameText(Readers->Slot(kind, FileName));
 }
 
-void TForm_Input::LoadInput(const QString& FileName, int64_t Offset)
+void TForm_Input::LoadInput(const std::string& FileName, int64_t Offset)
 {
-    const std::string name = S(FileName);
+    // The path stays the bytes it was given; it is decoded only to be shown.
+    const std::string& name = FileName;
 
     // Everything that can fail is prepared first, so that a failure leaves
     // the current input, the fields and the titles as they were.
@@ -222,7 +222,7 @@ void TForm_Input::LoadInput(const QString& FileName, int64_t Offset)
         loaded.Kind = itFile;
         loaded.Stream = plat::TFileStream::OpenRead(name);
         if (!loaded.Stream) {
-            ErrorBox(QStringLiteral("cannot open file \"") + FileName + QStringLiteral("\""));
+            ErrorBox(QStringLiteral("cannot open file \"") + NameText(FileName) + QStringLiteral("\""));
             return;
         }
     }
@@ -236,16 +236,16 @@ void TForm_Input::LoadInput(const QString& FileName, int64_t Offset)
     plat::TBitmap preview;
     TInputReaders::Preview(name, preview);
 
-    const QString fileID = kind == itFile ? QString() : Q(Readers->GameID(kind, name));
+    const QString fileID = kind == itFile ? QString() : NameText(Readers->GameID(kind, name));
     const QString slot = SlotName(FileName);
     const QString slotSuffix = slot.isEmpty() ? QString() : QStringLiteral(" [") + slot + QStringLiteral("]");
     QString gameName;
     if (kind == itPCSX15)
-        gameName = TrimControls(Q(plat::ChangeFileExt(name, "")));
+        gameName = TrimControls(NameText(plat::ChangeFileExt(name, "")));
     else
         gameName = TabField(SerialInfoOf(SerialTable, fileID), 4);
     const QString label =
-        !gameName.isEmpty() ? gameName + slotSuffix : Q(plat::ExtractFileName(name));
+        !gameName.isEmpty() ? gameName + slotSuffix : NameText(plat::ExtractFileName(name));
 
     // From here on nothing fails: the new input takes over.
     plat::TStream* stream = loaded.Stream.get();
@@ -262,7 +262,7 @@ void TForm_Input::LoadInput(const QString& FileName, int64_t Offset)
     LastLoaded = FileName;
 
     Edit_Source->setEnabled(true);
-    Edit_Source->setText(LastLoaded);
+    Edit_Source->setText(NameText(LastLoaded));
     Edit_Type->setEnabled(true);
     Edit_Type->setText(typeText);
 
@@ -292,7 +292,7 @@ void TForm_Input::LoadInput(const QString& FileName, int64_t Offset)
     if (Form_Palette)
         Form_Palette->setWindowTitle(label);
     if (Form_Main)
-        Form_Main->setWindowTitle(ApplicationTitle + QStringLiteral(" - ") + LastLoaded);
+        Form_Main->setWindowTitle(ApplicationTitle + QStringLiteral(" - ") + NameText(LastLoaded));
 
     if (Form_Main)
         Form_Main->RefreshAll();
@@ -395,9 +395,7 @@ void TForm_Input::GUI_ShowForm()
         FirstShow = false;
         // The folder is listed once: by the field's change handler when the
         // text changes, directly when it already holds CurPath.
-        if (Edit_Path->text() != CurPath)
-            Edit_Path->setText(CurPath);
-        else
+        if (!SetPathField(CurPath))
             RefreshFolder();
         if (QTreeWidgetItem* row = LastFile.isEmpty() ? nullptr : FindRow(LV_Files, LastFile))
             LV_Files->FocusRow(row);

@@ -40,10 +40,11 @@ public:
     explicit TForm_Input(QWidget* parent = nullptr);
     ~TForm_Input() override;
 
-    void LoadInput(const QString& FileName, int64_t Offset);
+    // FileName: the path as the system gives it (bytes, not always UTF-8).
+    void LoadInput(const std::string& FileName, int64_t Offset);
     void Reload();
     void SetOffset(int64_t Value);
-    QString SlotName(const QString& FileName) const;
+    QString SlotName(const std::string& FileName) const;
 
     void LoadSettings();
     void SaveSettings();
@@ -69,8 +70,15 @@ public:
     // Lists the folder named by Edit_Path into CurPath, Dirs, Files,
     // StateItems and LV_Files.
     void RefreshFolder();
-    // Enters the folder Name of CurPath; ".." goes up, "." does nothing.
-    void ChangeDir(const QString& Name);
+    // Enters the folder Name (bytes) of CurPath; ".." goes up, "." does nothing.
+    void ChangeDir(const std::string& Name);
+    // Puts path into Edit_Path, shown as text; the field stands for these
+    // bytes until its text is changed. Lists the folder when the text
+    // changes, or when only the bytes do; true when it listed.
+    bool SetPathField(const std::string& path);
+    // The path that Edit_Path stands for: the bytes it was set to while it
+    // still shows their text, else its text as UTF-8.
+    std::string PathFieldPath() const;
     void OpenFocusedRow();
     void OpenSlot();
     // Rebuilds LV_Slots for a row of LV_Files (null: none).
@@ -92,7 +100,7 @@ public:
     uint8_t InputType = itFile;
     int64_t CurOffset = 0;
     int64_t LastOffset = -1;
-    QString LastLoaded;
+    std::string LastLoaded;  // bytes; written to the settings only when valid UTF-8
     QString GameName;
     QString BaseTitle;
     std::unique_ptr<TInputReaders> Readers;
@@ -100,7 +108,7 @@ public:
 
     bool FirstShow = true;
     bool ShowAtStart = false;
-    QString CurPath;
+    std::string CurPath;
     QString LastFile;
     QString LastSlot;
     int LastPage = 0;
@@ -111,8 +119,8 @@ public:
     int PathSelLength = 0;
 
     // --- the listed folder
-    QStringList Dirs;
-    QStringList Files;
+    std::vector<std::string> Dirs;
+    std::vector<std::string> Files;
     TStateItems StateItems;
     // Pictures of LV_Files (by TFileImage) and of LV_Slots (one a row).
     std::array<QIcon, 4> ImageList_Files;
@@ -158,6 +166,8 @@ private:
     // Item 4 of the window keys: the keys of LV_Slots.
     void KeyDownSlots(int& Key);
     bool fillingFiles_ = false;  // LV_Files is being refilled: no selection events
+    std::string pathBytes_;       // what Edit_Path stands for while it shows pathText_
+    QString pathText_;
     bool settingPage_ = false;   // the page is set by the program: no page events
 };
 

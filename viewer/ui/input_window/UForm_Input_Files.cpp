@@ -17,6 +17,7 @@
 #include "platform/Paths.h"
 #include "platform/gui/Guard.h"
 #include "viewer/formats/DetectType.h"
+#include "viewer/formats/FolderNames.h"
 #include "viewer/ui/input_window/InputControls.h"
 #include "viewer/core/KeyTables.h"
 #include "viewer/ui/TImage.h"
@@ -27,11 +28,14 @@
 namespace tilmo {
 
 namespace {
-// Row data of LV_Files and LV_Slots.
+// Row data of LV_Files and LV_Slots. The names and paths of rows are kept
+// as the bytes the system gave; the captions only show them.
 constexpr int ImageRole = Qt::UserRole;
 constexpr int ItemRole = Qt::UserRole + 1;
+constexpr int BytesRole = Qt::UserRole + 2;  // folder and file rows: the name; slot rows: the full path
 
 int ImageOf(const QTreeWidgetItem* item) { return item->data(0, ImageRole).toInt(); }
+std::string BytesOf(const QTreeWidgetItem* item) { return item->data(0, BytesRole).toByteArray().toStdString(); }
 
 QIcon ConsoleIcon()
 {
@@ -49,11 +53,16 @@ QIcon ConsoleIcon()
     return QIcon(pm);
 }
 
-QTreeWidgetItem* FindCaption(TListView* list, const QString& caption)
+// The first row whose name equals name without regard to case.
+QTreeWidgetItem* FindName(TListView* list, const std::string& name)
 {
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        if (list->topLevelItem(i)->text(0).compare(caption, Qt::CaseInsensitive) == 0)
-            return list->topLevelItem(i);
+    const QString key = NameKey(name);
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* row = list->topLevelItem(i);
+        const std::string bytes = BytesOf(row);
+        if ((bytes.empty() ? row->text(0).toCaseFolded() : NameKey(bytes)) == key)
+            return row;
+    }
     return nullptr;
 }
 
@@ -129,7 +138,9 @@ void TForm_Input::BuildFilesPage()
     Edit_Path = new TKeyEdit(Panel_Path);
     Edit_Path->setObjectName(QStringLiteral("Edit_Path"));
     Edit_Path->setFrame(false);
-    Edit_Path->setText(QString::fromStdString(plat::HomeFolder()));
+    pathBytes_ = plat::HomeFolder();
+    pathText_ = NameText(pathBytes_);
+    Edit_Path->setText(pathText_);
     pathBox->addWidget(Edit_Path);
     top->addWidget(Panel_Path, 1);
     Btn_BrowsePath = new QToolButton(Panel_FilesPath);
@@ -218,7 +229,7 @@ void TForm_Input::GUI_ChangedPath()
 
 void TForm_Input::RefreshFolder()
 {
-    CurPath = FolderOfPathText(Edit_Path->text());
+    CurPath = FolderOfPathText(PathFieldPath());
     const std::vector<TFileRow> rows = ListStateFolder(CurPath, *Readers, SerialTable, Dirs, Files, StateItems);
 
     QList<QTreeWidgetItem*> items;
@@ -230,8 +241,11 @@ void TForm_Input::RefreshFolder()
         item->setIcon(0, ImageList_Files[static_cast<size_t>(r.Image)]);
         item->setData(0, ImageRole, r.Image);
         item->setData(0, ItemRole, r.Item);
-        for (int c : {3, 4, 5})
-            item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+        if (!r.Name.empty())
+            item->setData(0, BytesRole, QByteArray::fromStdString(r.Name));
+        if (r.Image == fiGame)  // only game rows fill the right-aligned columns
+            for (int c : {3, 4, 5})
+                item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
         items.append(item);
     }
     fillingFiles_ = true;
@@ -269,25 +283,50 @@ void TForm_Input::GUI_ClickBrowse()
     activateWindow();
     if (!chosen)
         return;
-    Edit_Path->setText(FolderOfPathText(QString::fromStdString(path)));
+    SetPathField(FolderOfPathText(path));
     Edit_Path->selectAll();
 }
 
-void TForm_Input::ChangeDir(const QString& Name)
+bool TForm_Input::SetPathField(const std::string& path)
 {
-    if (Name == QLatin1String("."))
+    const QString text = NameText(path);
+    const bool sameText = Edit_Path->text() == text;
+    const bool sameBytes = PathFieldPath() == path;
+    pathBytes_ = path;
+    pathText_ = text;
+    if (!sameText) {
+        Edit_Path->setText(text);  // lists through the change handler
+        return true;
+    }
+    if (sameBytes)
+        return false;
+    // Another path that shows as the same text: no change of the text, but
+    // another folder.
+    GUI_ChangedPath();
+    return true;
+}
+
+std::string TForm_Input::PathFieldPath() const
+{
+    const QString text = Edit_Path->text();
+    return text == pathText_ ? pathBytes_ : text.toStdString();
+}
+
+void TForm_Input::ChangeDir(const std::string& Name)
+{
+    if (Name == ".")
         return;
-    if (Name == QLatin1String("..")) {
-        const QString up = CurPath.left(CurPath.size() - 1);
-        const qsizetype slash = up.lastIndexOf(u'/');
-        if (slash < 0)
+    if (Name == "..") {
+        const std::string up = CurPath.substr(0, CurPath.empty() ? 0 : CurPath.size() - 1);
+        const size_t slash = up.rfind('/');
+        if (slash == std::string::npos)
             return;  // the root folder
-        const QString left = up.mid(slash + 1);
-        Edit_Path->setText(up.left(slash + 1));
-        LV_Files->FocusRow(FindCaption(LV_Files, left));
+        const std::string left = up.substr(slash + 1);
+        SetPathField(up.substr(0, slash + 1));
+        LV_Files->FocusRow(FindName(LV_Files, left));
         return;
     }
-    Edit_Path->setText(CurPath + Name + u'/');
+    SetPathField(CurPath + Name + '/');
 }
 
 void TForm_Input::OpenFocusedRow()
@@ -296,9 +335,9 @@ void TForm_Input::OpenFocusedRow()
     if (!item || !item->isSelected())
         return;
     switch (ImageOf(item)) {
-    case fiFolder: ChangeDir(item->text(0)); break;
-    case fiParent: ChangeDir(QStringLiteral("..")); break;
-    case fiFile: LoadInput(CurPath + item->text(0), -1); break;
+    case fiFolder: ChangeDir(BytesOf(item)); break;
+    case fiParent: ChangeDir(".."); break;
+    case fiFile: LoadInput(CurPath + BytesOf(item), -1); break;
     case fiGame: OpenSlot(); break;
     default: throw plat::Error("Assertion failure (UForm_Input)");
     }
@@ -310,7 +349,7 @@ void TForm_Input::OpenSlot()
         return;
     QTreeWidgetItem* item = LV_Slots->currentItem();
     if (item && item->isSelected())
-        LoadInput(item->text(1), -1);
+        LoadInput(BytesOf(item), -1);
 }
 
 void TForm_Input::GUI_DblClickFiles() { OpenFocusedRow(); }
@@ -320,7 +359,7 @@ void TForm_Input::GUI_KeyDownFiles(int& Key, Qt::KeyboardModifiers /*Shift*/)
 {
     switch (Key) {
     case vk::Back:
-        ChangeDir(QStringLiteral(".."));
+        ChangeDir("..");
         Key = 0;
         break;
     case vk::Return:
@@ -355,13 +394,14 @@ void TForm_Input::ShowSlots(QTreeWidgetItem* Item, bool Selected)
         if (Selected && Item && ImageOf(Item) == fiGame) {
             const int index = Item->data(0, ItemRole).toInt();
             if (index >= 0 && static_cast<size_t>(index) < StateItems.size()) {
-                const QString serial = StateItems[static_cast<size_t>(index)].second.Serial;
-                for (const TSlotRow& slot : SlotRowsOf(CurPath, StateItems, serial)) {
-                    DrawPreview(slot.Path.toStdString(), work);
+                const TSavestateItem& game = StateItems[static_cast<size_t>(index)].second;
+                for (const TSlotRow& slot : SlotRowsOf(CurPath, StateItems, game)) {
+                    DrawPreview(slot.Path, work);
                     ImageList_Slots.push_back(work.ToQImage().copy());
-                    auto* row = new QTreeWidgetItem(LV_Slots, {slot.Caption, slot.Path});
+                    auto* row = new QTreeWidgetItem(LV_Slots, {slot.Caption, NameText(slot.Path)});
                     row->setIcon(0, QIcon(QPixmap::fromImage(ImageList_Slots.back())));
                     row->setData(0, ImageRole, static_cast<int>(ImageList_Slots.size()) - 1);
+                    row->setData(0, BytesRole, QByteArray::fromStdString(slot.Path));
                 }
             }
         }

@@ -4,6 +4,7 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
+#include "platform/TextCodec.h"
 #include "viewer/ui/input_window/InputControls.h"
 #include "viewer/core/PathRepair.h"
 #include "viewer/ui/input_window/UForm_Input.h"
@@ -15,6 +16,10 @@ namespace tilmo {
 namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QString& s) { return s.toStdString(); }
+
+// The settings file is UTF-8 text: a path whose bytes are not UTF-8 is
+// written as an empty value, so the next start takes none.
+std::string PathValue(const std::string& path) { return plat::IsValidUtf8(path) ? path : std::string(); }
 }  // namespace
 
 void TForm_Input::LoadSettings()
@@ -32,11 +37,11 @@ void TForm_Input::LoadSettings()
         if (INI.ReadString("ActiveCtrls[" + std::to_string(i) + "]", value))
             ActiveCtrls[static_cast<size_t>(i)] = FindChildByName(Q(value), this);
     if (INI.ReadString("cur_Path", value))
-        CurPath = Q(NearestExistingPath(value));
+        CurPath = NearestExistingPath(value);
     if (INI.ReadString("LastFile", value))
         LastFile = Q(value);
     if (INI.ReadString("LastLoaded", value))
-        LastLoaded = Q(NearestExistingPath(value));
+        LastLoaded = NearestExistingPath(value);
     INI.ReadInt64("LastOffset", LastOffset);
     int32_t page = LastPage;
     if (INI.ReadInteger("LastPage", page))
@@ -62,10 +67,10 @@ void TForm_Input::SaveSettings()
         QWidget* w = ActiveCtrls[static_cast<size_t>(i)];
         INI.WriteString("ActiveCtrls[" + std::to_string(i) + "]", w ? S(w->objectName()) : std::string());
     }
-    INI.WriteString("cur_Path", S(CurPath));
+    INI.WriteString("cur_Path", PathValue(CurPath));
     INI.WriteBool("Focused", isActiveWindow());
     INI.WriteString("LastFile", S(LastFile));
-    INI.WriteString("LastLoaded", S(LastLoaded));
+    INI.WriteString("LastLoaded", PathValue(LastLoaded));
     INI.WriteInt64("LastOffset", LastOffset);
     INI.WriteInteger("LastPage", LastPage);
     INI.WriteString("LastSlot", S(LastSlot));

@@ -166,10 +166,10 @@ void TForm_Main::GUI_OnTimer()
     // Values read before any load still deserve real texts in the status bar.
     UpdateStatusBar();
 
-    const QStringList& args = StartArguments();
-    if (!args.isEmpty()) {
+    const std::vector<std::string>& args = StartArguments();
+    if (!args.empty()) {
         // Absolute, so that the remembered name reopens the same file from anywhere.
-        Form_Input->LoadInput(QString::fromStdString(plat::AbsolutePath(args.front().toStdString())), -1);
+        Form_Input->LoadInput(plat::AbsolutePath(args.front()), -1);
     } else {
         Btn_Reload->click();
     }
@@ -262,7 +262,7 @@ void TForm_Main::GUI_ClickBPP(QToolButton* sender)
 
 void TForm_Main::GUI_ClickReload()
 {
-    if (Form_Input && !Form_Input->LastLoaded.isEmpty())
+    if (Form_Input && !Form_Input->LastLoaded.empty())
         Form_Input->Reload();
 }
 
