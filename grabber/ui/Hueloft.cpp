@@ -124,31 +124,23 @@ QLabel* MakeHeading(QWidget* parent, const char* name, const QString& text, cons
     return label;
 }
 
+// A control made from its text (caption, title or edit text) and placed.
+template <class Control>
+Control* MakeControl(QWidget* parent, const char* name, const QString& text, QRect bounds)
+{
+    auto* control = new Control(text, parent);
+    control->setObjectName(name);
+    control->setGeometry(bounds);
+    return control;
+}
+
 // A push button, radio button or check box with its caption and hint.
 template <class Button = QPushButton>
 Button* MakeButton(QWidget* parent, const char* name, const QString& text, const QString& hint, QRect bounds)
 {
-    auto* button = new Button(text, parent);
-    button->setObjectName(name);
+    Button* button = MakeControl<Button>(parent, name, text, bounds);
     button->setToolTip(hint);
-    button->setGeometry(bounds);
     return button;
-}
-
-QGroupBox* MakeGroup(QWidget* parent, const char* name, const QString& title, QRect bounds)
-{
-    auto* group = new QGroupBox(title, parent);
-    group->setObjectName(name);
-    group->setGeometry(bounds);
-    return group;
-}
-
-QLineEdit* MakeEdit(QWidget* parent, const char* name, const QString& text, QRect bounds)
-{
-    auto* edit = new QLineEdit(text, parent);
-    edit->setObjectName(name);
-    edit->setGeometry(bounds);
-    return edit;
 }
 
 TUpDown* MakeUpDown(QWidget* parent, const char* name, QLineEdit* edit, int min, int max, QRect bounds)
@@ -183,7 +175,7 @@ void MakeFieldRows(QWidget* group, int labelLeft, int editLeft, std::initializer
 {
     for (const FieldRow& r : rows) {
         *r.label = MakeLabel(group, r.labelName, QString::fromUtf8(r.caption), labelLeft, r.top);
-        *r.edit = MakeEdit(group, r.editName, QString::fromUtf8(r.text), {editLeft, r.top, 81, 24});
+        *r.edit = MakeControl<QLineEdit>(group, r.editName, QString::fromUtf8(r.text), {editLeft, r.top, 81, 24});
         *r.ud = MakeUpDown(group, r.udName, *r.edit, r.min, 8192, {editLeft + 81, r.top, 16, 24});
         for (QWidget* w : std::initializer_list<QWidget*>{*r.label, *r.edit, *r.ud})
             w->setToolTip(QString::fromUtf8(r.hint));
@@ -206,7 +198,7 @@ void TForm1::BuildControls()
     lab_c = MakeHeading(this, "lab_c", QStringLiteral("Mossbeck_Team"), "#008000", {227, 3, 184, 22});
     lab_c->setToolTip(QStringLiteral("Please, sorry my bad English…"));
 
-    GroupBox1 = MakeGroup(this, "GroupBox1", QStringLiteral("Mode for 8 and 4 bit"), {8, 32, 305, 73});
+    GroupBox1 = MakeControl<QGroupBox>(this, "GroupBox1", QStringLiteral("Mode for 8 and 4 bit"), {8, 32, 305, 73});
     RadioButton1 = MakeButton<QRadioButton>(
         GroupBox1, "RadioButton1", QStringLiteral("Grayscale 32bit"),
         QStringLiteral("Use 24-bit BMP; every index will be gray color (0 - black, 255 - white)"), {8, 40, 153, 17});
@@ -234,13 +226,13 @@ void TForm1::BuildControls()
     but_saveas = MakeButton(this, "but_saveas", QStringLiteral("View"),
                             QStringLiteral("View current bitmap in Tilmo (set number of skipped lines in textbox)"),
                             {416, 48, 57, 33});
-    view_off = MakeEdit(this, "view_off", QStringLiteral("0"), {480, 52, 49, 24});
+    view_off = MakeControl<QLineEdit>(this, "view_off", QStringLiteral("0"), {480, 52, 49, 24});
     ud_view = MakeUpDown(this, "ud_view", view_off, 0, 8192, {529, 52, 25, 24});
     ch_fix = MakeButton<QCheckBox>(this, "ch_fix", QStringLiteral("Fix before put"),
                                    QStringLiteral("Force MSpaint to fix a bitmap before putting it to image."),
                                    {416, 88, 137, 17});
 
-    gr_pal = MakeGroup(this, "gr_pal", QStringLiteral("Palette"), {8, 104, 193, 177});
+    gr_pal = MakeControl<QGroupBox>(this, "gr_pal", QStringLiteral("Palette"), {8, 104, 193, 177});
     MakeFieldRows(gr_pal, 24, 64, {
         {&lab_palx, "lab_palx", "X =", &pal_x, "pal_x", "512", &ud_palx, "ud_palx", 0, 16,
          "X coordinate of beginning of palette line in image"},
@@ -257,7 +249,7 @@ void TForm1::BuildControls()
     pal_put4 = MakeButton(gr_pal, "pal_put4", QStringLiteral("Put 4 bit"),
                           QStringLiteral("Include first 16 pixels from bitmap to current palette"), {104, 128, 81, 33});
 
-    gr_img = MakeGroup(this, "gr_img", QStringLiteral("Image"), {208, 104, 345, 177});
+    gr_img = MakeControl<QGroupBox>(this, "gr_img", QStringLiteral("Image"), {208, 104, 345, 177});
     MakeFieldRows(gr_img, 8, 40, {
         {&lab_imgx, "lab_imgx", "X =", &img_x, "img_x", "512", &ud_imgx, "ud_imgx", 0, 24,
          "X coordinate of left-top corner of output rectangle and location for import"},
