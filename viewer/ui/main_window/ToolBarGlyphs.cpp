@@ -30,6 +30,15 @@ QImage Painted(const std::function<void(QPainter&)>& draw)
     return img;
 }
 
+// A closed outline through the corners, in order.
+QPainterPath Closed(std::initializer_list<QPointF> corners)
+{
+    QPainterPath path;
+    path.addPolygon(QPolygonF(corners));
+    path.closeSubpath();
+    return path;
+}
+
 QPen Outline(const QColor& c, qreal w = 1.0) { return QPen(c, w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin); }
 
 QImage OpenFolder()
@@ -37,28 +46,14 @@ QImage OpenFolder()
     return Painted([](QPainter& p) {
         const QColor rim(120, 80, 0);
         // Back of the folder with its tab.
-        QPainterPath back;
-        back.moveTo(2, 7);
-        back.lineTo(11, 7);
-        back.lineTo(13, 10);
-        back.lineTo(26, 10);
-        back.lineTo(26, 27);
-        back.lineTo(2, 27);
-        back.closeSubpath();
         p.setPen(Outline(rim));
         p.setBrush(QColor(214, 160, 40));
-        p.drawPath(back);
+        p.drawPath(Closed({{2, 7}, {11, 7}, {13, 10}, {26, 10}, {26, 27}, {2, 27}}));
         // A sheet inside, then the open front flap leaning forward.
         p.setBrush(Qt::white);
         p.drawRect(QRectF(6, 12, 17, 10));
-        QPainterPath flap;
-        flap.moveTo(7, 15);
-        flap.lineTo(31, 15);
-        flap.lineTo(26, 27);
-        flap.lineTo(2, 27);
-        flap.closeSubpath();
         p.setBrush(QColor(250, 208, 90));
-        p.drawPath(flap);
+        p.drawPath(Closed({{7, 15}, {31, 15}, {26, 27}, {2, 27}}));
     });
 }
 
@@ -80,16 +75,9 @@ QImage Star()
 QImage Floppy()
 {
     return Painted([](QPainter& p) {
-        QPainterPath body;
-        body.moveTo(3, 3);
-        body.lineTo(26, 3);
-        body.lineTo(29, 6);
-        body.lineTo(29, 29);
-        body.lineTo(3, 29);
-        body.closeSubpath();
         p.setPen(Outline(QColor(10, 20, 60)));
         p.setBrush(QColor(40, 70, 160));
-        p.drawPath(body);
+        p.drawPath(Closed({{3, 3}, {26, 3}, {29, 6}, {29, 29}, {3, 29}}));
         // Metal shutter with its window, and the paper label.
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(200, 200, 210));
