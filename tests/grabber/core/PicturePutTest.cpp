@@ -164,7 +164,8 @@ TEST(IndexedPut, EveryImportDepthGivesTheRecordedResult)
         for (int k : {2, 4})
             for (TImageMode mode : modes) {
                 TPlanes p = SourcePlanes();
-                ASSERT_TRUE(PutIndexed(p, k, mode, TCoords{.PalX = 1, .PalY = 3, .ImgX = 2, .ImgY = 0}, Choose(dir.File("in.bmp"))));
+                ASSERT_TRUE(PutIndexed(p, k, mode, TCoords{.PalX = 1, .PalY = 3, .ImgX = 2, .ImgY = 0},
+                                       Choose(dir.File("in.bmp"))));
                 EXPECT_EQ(PutResult(p), golden[i++]) << bits << " bits, k " << k << ", mode " << static_cast<int>(mode);
             }
     }

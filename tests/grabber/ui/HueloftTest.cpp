@@ -540,8 +540,8 @@ private slots:
         form->img_w->setText("34");
         form->but_totilmo->click();
         QCOMPARE(ReadText(ini), std::string("[Form_Input]\r\nPath=/x/\r\n\r\n\r\n[Form_Main]\r\nBPP=1\r\nOutPos1.x=16\r\n"
-                                           "OutPos1.y=32\r\nOutPos2.x=49\r\nOutPos2.y=95\r\nPalPos.x=0\r\n"
-                                           "PalPos.y=480\r\nWindowState=2\r\n"));
+                                            "OutPos1.y=32\r\nOutPos2.x=49\r\nOutPos2.y=95\r\nPalPos.x=0\r\n"
+                                            "PalPos.y=480\r\nWindowState=2\r\n"));
         QVERIFY(boxes_.texts.isEmpty());
 
         // No settings file: zeros, the rows at the skip, the width made even.
