@@ -42,6 +42,9 @@ void WriteWorkBitmap(const TPlanes& planes, const std::string& fileName);
 // OpenBitmap: asks, sets planes.ImportPath, loads into the work bitmap as 24
 // bits. False when cancelled; throws when the load fails (work bitmap kept).
 bool OpenBitmap(TPlanes& planes, const TChooseFile& chooseImport);
+// SaveBitmap: asks for the target and writes the work bitmap into it. False
+// when cancelled; throws when the write fails.
+bool SaveBitmap(const TPlanes& planes, const TChooseFile& chooseTarget);
 
 // pal_get8Click / pal_get4Click: the palette row (PalX.., PalY) of the colour
 // plane into a 256 x 1 work picture (entries past 16 black for the 4-bit

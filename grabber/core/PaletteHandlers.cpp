@@ -13,11 +13,7 @@ bool PalGet(TPlanes& planes, const TCoords& c, int count, const TChooseFile& cho
         MakeWorkPicture(planes.Work, 256, 1);
         for (int i = 0; i < count; ++i)
             SetPixel(planes.Work, i, 0, GetPixel(planes.ColorPlane, int64_t{c.PalX} + i, c.PalY));
-        const std::optional<std::string> target = chooseTarget();
-        if (!target)
-            return false;
-        WriteWorkBitmap(planes, *target);
-        return true;
+        return SaveBitmap(planes, chooseTarget);
     });
 }
 

@@ -22,8 +22,7 @@ void MakeCutPicture(TPlanes& planes, int k, const TCoords& c)
     const int words = planes.Work.Width() / k;
     for (int y = 0; y < planes.Work.Height(); ++y)
         for (int x = 0; x < words; ++x) {
-            const int64_t px = int64_t{c.ImgX} + x, py = int64_t{c.ImgY} + y;
-            const TWordBytes w = PackWord(GetPixel(planes.ColorPlane, px, py), GetPixel(planes.MaskPlane, px, py));
+            const TWordBytes w = PlaneWord(planes, int64_t{c.ImgX} + x, int64_t{c.ImgY} + y);
             std::array<uint8_t, 4> v{};
             if (k == 2)
                 v = {w.Lo, w.Hi, 0, 0};

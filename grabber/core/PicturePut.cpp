@@ -72,10 +72,7 @@ bool ImgPut(TPlanes& planes, int k, TImageMode mode, const TCoords& c, const TCh
                                 n = 0;
                         w = JoinNibbles(v[0], v[1], v[2], v[3]);
                     }
-                    const TColorMask cm = UnpackWord(w.Lo, w.Hi);
-                    const int64_t px = int64_t{c.ImgX} + x, py = int64_t{c.ImgY} + y;
-                    SetPixel(planes.ColorPlane, px, py, cm.Color);
-                    SetPixel(planes.MaskPlane, px, py, cm.Mask);
+                    SetPlaneWord(planes, int64_t{c.ImgX} + x, int64_t{c.ImgY} + y, w);
                 }
         }
         if (mode == TImageMode::Palette8 || mode == TImageMode::Full8)

@@ -40,6 +40,18 @@ void SetPixel(plat::TBitmap& bitmap, int64_t x, int64_t y, uint32_t color)
     p[2] = Red(color);
 }
 
+TWordBytes PlaneWord(const TPlanes& planes, int64_t x, int64_t y)
+{
+    return PackWord(GetPixel(planes.ColorPlane, x, y), GetPixel(planes.MaskPlane, x, y));
+}
+
+void SetPlaneWord(TPlanes& planes, int64_t x, int64_t y, TWordBytes word)
+{
+    const TColorMask cm = UnpackWord(word.Lo, word.Hi);
+    SetPixel(planes.ColorPlane, x, y, cm.Color);
+    SetPixel(planes.MaskPlane, x, y, cm.Mask);
+}
+
 void ConvertTo24(plat::TBitmap& bitmap)
 {
     using plat::PixelFormat;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "grabber/core/Conversions.h"
 #include "platform/Bitmap.h"
 
 namespace tinctor {
@@ -32,6 +33,11 @@ uint32_t GetPixel(const plat::TBitmap& bitmap, int64_t x, int64_t y);
 // Writes a pixel of a 24-bit bitmap; nothing outside it or for another
 // format. kNoColor is written as black.
 void SetPixel(plat::TBitmap& bitmap, int64_t x, int64_t y, uint32_t color);
+
+// The VRAM word x of row y, made of the same pixel of both planes, and its
+// write into both; each plane keeps the rule for positions outside it.
+TWordBytes PlaneWord(const TPlanes& planes, int64_t x, int64_t y);
+void SetPlaneWord(TPlanes& planes, int64_t x, int64_t y, TWordBytes word);
 
 // Turns a bitmap of any format into 24 bits per pixel: indexed pixels become
 // their table's colours, 15-bit channels are expanded through FIVE_TO_EIGHT.

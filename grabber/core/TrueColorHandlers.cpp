@@ -6,24 +6,6 @@
 
 namespace tinctor {
 
-namespace {
-
-TWordBytes WordAt(const TPlanes& planes, int64_t x, int64_t y)
-{
-    return PackWord(GetPixel(planes.ColorPlane, x, y), GetPixel(planes.MaskPlane, x, y));
-}
-
-bool SaveWork(TPlanes& planes, const TChooseFile& chooseTarget)
-{
-    const std::optional<std::string> target = chooseTarget();
-    if (!target)
-        return false;
-    WriteWorkBitmap(planes, *target);
-    return true;
-}
-
-}  // namespace
-
 bool ImgGet15(TPlanes& planes, const TCoords& c, const TChooseFile& chooseTarget)
 {
     return WithMemoryCheck([&] {
@@ -32,7 +14,7 @@ bool ImgGet15(TPlanes& planes, const TCoords& c, const TChooseFile& chooseTarget
             for (int x = 0; x < planes.Work.Width(); ++x)
                 SetPixel(planes.Work, x, y,
                          ReduceToFive(GetPixel(planes.ColorPlane, int64_t{c.ImgX} + x, int64_t{c.ImgY} + y)));
-        return SaveWork(planes, chooseTarget);
+        return SaveBitmap(planes, chooseTarget);
     });
 }
 
@@ -56,7 +38,7 @@ bool ImgGet24(TPlanes& planes, const TCoords& c, const TChooseFile& chooseTarget
             for (int x = 0; x < groups; ++x) {
                 std::array<uint8_t, 6> b{};
                 for (int k = 0; k < 3; ++k) {
-                    const TWordBytes w = WordAt(planes, int64_t{c.ImgX} + 3 * int64_t{x} + k, int64_t{c.ImgY} + y);
+                    const TWordBytes w = PlaneWord(planes, int64_t{c.ImgX} + 3 * int64_t{x} + k, int64_t{c.ImgY} + y);
                     b[static_cast<size_t>(2 * k)] = w.Lo;
                     b[static_cast<size_t>(2 * k + 1)] = w.Hi;
                 }
@@ -64,7 +46,7 @@ bool ImgGet24(TPlanes& planes, const TCoords& c, const TChooseFile& chooseTarget
                 SetPixel(planes.Work, 2 * x, y, pq.P);
                 SetPixel(planes.Work, 2 * x + 1, y, pq.Q);
             }
-        return SaveWork(planes, chooseTarget);
+        return SaveBitmap(planes, chooseTarget);
     });
 }
 
@@ -78,13 +60,9 @@ bool ImgPut24(TPlanes& planes, const TCoords& c, const TChooseFile& chooseImport
         for (int x = 0; x < planes.Work.Width() / 2; ++x) {
             const std::array<uint8_t, 6> b =
                 PixelsToBytes24(GetPixel(planes.Work, 2 * x, y), GetPixel(planes.Work, 2 * x + 1, y));
-            for (int k = 0; k < 3; ++k) {
-                const TColorMask cm =
-                    UnpackWord(b[static_cast<size_t>(2 * k)], b[static_cast<size_t>(2 * k + 1)]);
-                const int64_t px = int64_t{c.ImgX} + 3 * int64_t{x} + k, py = int64_t{c.ImgY} + y;
-                SetPixel(planes.ColorPlane, px, py, cm.Color);
-                SetPixel(planes.MaskPlane, px, py, cm.Mask);
-            }
+            for (int k = 0; k < 3; ++k)
+                SetPlaneWord(planes, int64_t{c.ImgX} + 3 * int64_t{x} + k, int64_t{c.ImgY} + y,
+                             {b[static_cast<size_t>(2 * k)], b[static_cast<size_t>(2 * k + 1)]});
         }
     return true;
 }

@@ -23,6 +23,15 @@ void WriteWorkBitmap(const TPlanes& planes, const std::string& fileName)
     WithMemoryCheck([&] { plat::SaveBmpFile(planes.Work, fileName); });
 }
 
+bool SaveBitmap(const TPlanes& planes, const TChooseFile& chooseTarget)
+{
+    const std::optional<std::string> target = chooseTarget();
+    if (!target)
+        return false;
+    WriteWorkBitmap(planes, *target);
+    return true;
+}
+
 bool OpenBitmap(TPlanes& planes, const TChooseFile& chooseImport)
 {
     const std::optional<std::string> chosen = chooseImport();

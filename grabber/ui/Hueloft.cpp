@@ -111,32 +111,36 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, int le
     return label;
 }
 
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, const QString& hint,
-                        QRect bounds)
+// The two bold labels at the top, each in its own colour.
+QLabel* MakeHeading(QWidget* parent, const char* name, const QString& text, const char* colour, QRect bounds)
 {
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(name);
+    QFont font = parent->font();
+    font.setBold(true);
+    font.setPixelSize(18);
+    QLabel* label = MakeLabel(parent, name, text, bounds.left(), bounds.top());
+    label->setFont(font);
+    label->setStyleSheet(QStringLiteral("color: %1").arg(QLatin1String(colour)));
+    label->setGeometry(bounds);
+    return label;
+}
+
+// A control made from its text (caption, title or edit text) and placed.
+template <class Control>
+Control* MakeControl(QWidget* parent, const char* name, const QString& text, QRect bounds)
+{
+    auto* control = new Control(text, parent);
+    control->setObjectName(name);
+    control->setGeometry(bounds);
+    return control;
+}
+
+// A push button, radio button or check box with its caption and hint.
+template <class Button = QPushButton>
+Button* MakeButton(QWidget* parent, const char* name, const QString& text, const QString& hint, QRect bounds)
+{
+    Button* button = MakeControl<Button>(parent, name, text, bounds);
     button->setToolTip(hint);
-    button->setGeometry(bounds);
     return button;
-}
-
-QRadioButton* MakeRadio(QWidget* parent, const char* name, const QString& text, const QString& hint,
-                        QRect bounds)
-{
-    auto* radio = new QRadioButton(text, parent);
-    radio->setObjectName(name);
-    radio->setToolTip(hint);
-    radio->setGeometry(bounds);
-    return radio;
-}
-
-QLineEdit* MakeEdit(QWidget* parent, const char* name, const QString& text, QRect bounds)
-{
-    auto* edit = new QLineEdit(text, parent);
-    edit->setObjectName(name);
-    edit->setGeometry(bounds);
-    return edit;
 }
 
 TUpDown* MakeUpDown(QWidget* parent, const char* name, QLineEdit* edit, int min, int max, QRect bounds)
@@ -149,10 +153,33 @@ TUpDown* MakeUpDown(QWidget* parent, const char* name, QLineEdit* edit, int min,
     return ud;
 }
 
-void SetHint(std::initializer_list<QWidget*> widgets, const QString& hint)
+// One number field of a group: its label, its edit and the edit's up-down
+// (up to 8192) on one row, all three with the same hint.
+struct FieldRow {
+    QLabel** label;
+    const char* labelName;
+    const char* caption;
+    QLineEdit** edit;
+    const char* editName;
+    const char* text;
+    TUpDown** ud;
+    const char* udName;
+    int min;
+    int top;
+    const char* hint;
+};
+
+// The label stands at labelLeft, the edit (81 wide) at editLeft, the
+// up-down (16 wide) right after the edit.
+void MakeFieldRows(QWidget* group, int labelLeft, int editLeft, std::initializer_list<FieldRow> rows)
 {
-    for (QWidget* w : widgets)
-        w->setToolTip(hint);
+    for (const FieldRow& r : rows) {
+        *r.label = MakeLabel(group, r.labelName, QString::fromUtf8(r.caption), labelLeft, r.top);
+        *r.edit = MakeControl<QLineEdit>(group, r.editName, QString::fromUtf8(r.text), {editLeft, r.top, 81, 24});
+        *r.ud = MakeUpDown(group, r.udName, *r.edit, r.min, 8192, {editLeft + 81, r.top, 16, 24});
+        for (QWidget* w : std::initializer_list<QWidget*>{*r.label, *r.edit, *r.ud})
+            w->setToolTip(QString::fromUtf8(r.hint));
+    }
 }
 
 }  // namespace
@@ -167,34 +194,23 @@ void TForm1::BuildControls()
     setFixedSize(559, 286);
     move(191, 107);
 
-    QFont headFont = font();
-    headFont.setBold(true);
-    headFont.setPixelSize(18);
-    lab_head = MakeLabel(this, "lab_head", QStringLiteral("Hueloft v1.1,"), 3, 3);
-    lab_head->setFont(headFont);
-    lab_head->setStyleSheet(QStringLiteral("color: #800000"));
-    lab_head->setGeometry(3, 3, 223, 22);
-    lab_c = MakeLabel(this, "lab_c", QStringLiteral("Mossbeck_Team"), 227, 3);
-    lab_c->setFont(headFont);
-    lab_c->setStyleSheet(QStringLiteral("color: #008000"));
-    lab_c->setGeometry(227, 3, 184, 22);
+    lab_head = MakeHeading(this, "lab_head", QStringLiteral("Hueloft v1.1,"), "#800000", {3, 3, 223, 22});
+    lab_c = MakeHeading(this, "lab_c", QStringLiteral("Mossbeck_Team"), "#008000", {227, 3, 184, 22});
     lab_c->setToolTip(QStringLiteral("Please, sorry my bad English…"));
 
-    GroupBox1 = new QGroupBox(QStringLiteral("Mode for 8 and 4 bit"), this);
-    GroupBox1->setObjectName("GroupBox1");
-    GroupBox1->setGeometry(8, 32, 305, 73);
-    RadioButton1 = MakeRadio(GroupBox1, "RadioButton1", QStringLiteral("Grayscale 32bit"),
-                             QStringLiteral("Use 24-bit BMP; every index will be gray color (0 - black, 255 - white)"),
-                             {8, 40, 153, 17});
-    RadioButton2 = MakeRadio(GroupBox1, "RadioButton2", QStringLiteral("Image 8 bit"),
-                             QStringLiteral("Use 256-color BMP, but get/put only image data without palette"),
-                             {72, 16, 113, 17});
-    RadioButton3 = MakeRadio(GroupBox1, "RadioButton3", QStringLiteral("Palette 8 bit"),
-                             QStringLiteral("Use 256-color BMP, but get/put only palette without image data"),
-                             {160, 40, 121, 17});
-    RadioButton4 = MakeRadio(GroupBox1, "RadioButton4", QStringLiteral("Full 8 bit"),
-                             QStringLiteral("Use 256-color BMP and get/put both image data and palette"),
-                             {208, 16, 89, 17});
+    GroupBox1 = MakeControl<QGroupBox>(this, "GroupBox1", QStringLiteral("Mode for 8 and 4 bit"), {8, 32, 305, 73});
+    RadioButton1 = MakeButton<QRadioButton>(
+        GroupBox1, "RadioButton1", QStringLiteral("Grayscale 32bit"),
+        QStringLiteral("Use 24-bit BMP; every index will be gray color (0 - black, 255 - white)"), {8, 40, 153, 17});
+    RadioButton2 = MakeButton<QRadioButton>(
+        GroupBox1, "RadioButton2", QStringLiteral("Image 8 bit"),
+        QStringLiteral("Use 256-color BMP, but get/put only image data without palette"), {72, 16, 113, 17});
+    RadioButton3 = MakeButton<QRadioButton>(
+        GroupBox1, "RadioButton3", QStringLiteral("Palette 8 bit"),
+        QStringLiteral("Use 256-color BMP, but get/put only palette without image data"), {160, 40, 121, 17});
+    RadioButton4 = MakeButton<QRadioButton>(
+        GroupBox1, "RadioButton4", QStringLiteral("Full 8 bit"),
+        QStringLiteral("Use 256-color BMP and get/put both image data and palette"), {208, 16, 89, 17});
     RadioButton4->setChecked(true);
 
     but_fromtilmo = MakeButton(this, "but_fromtilmo", QStringLiteral("From Tilmo"),
@@ -210,26 +226,19 @@ void TForm1::BuildControls()
     but_saveas = MakeButton(this, "but_saveas", QStringLiteral("View"),
                             QStringLiteral("View current bitmap in Tilmo (set number of skipped lines in textbox)"),
                             {416, 48, 57, 33});
-    view_off = MakeEdit(this, "view_off", QStringLiteral("0"), {480, 52, 49, 24});
+    view_off = MakeControl<QLineEdit>(this, "view_off", QStringLiteral("0"), {480, 52, 49, 24});
     ud_view = MakeUpDown(this, "ud_view", view_off, 0, 8192, {529, 52, 25, 24});
-    ch_fix = new QCheckBox(QStringLiteral("Fix before put"), this);
-    ch_fix->setObjectName("ch_fix");
-    ch_fix->setGeometry(416, 88, 137, 17);
-    ch_fix->setToolTip(QStringLiteral("Force MSpaint to fix a bitmap before putting it to image."));
+    ch_fix = MakeButton<QCheckBox>(this, "ch_fix", QStringLiteral("Fix before put"),
+                                   QStringLiteral("Force MSpaint to fix a bitmap before putting it to image."),
+                                   {416, 88, 137, 17});
 
-    gr_pal = new QGroupBox(QStringLiteral("Palette"), this);
-    gr_pal->setObjectName("gr_pal");
-    gr_pal->setGeometry(8, 104, 193, 177);
-    const QString palXHint = QStringLiteral("X coordinate of beginning of palette line in image");
-    const QString palYHint = QStringLiteral("Y coordinate of palette line in image");
-    lab_palx = MakeLabel(gr_pal, "lab_palx", QStringLiteral("X ="), 24, 16);
-    pal_x = MakeEdit(gr_pal, "pal_x", QStringLiteral("512"), {64, 16, 81, 24});
-    ud_palx = MakeUpDown(gr_pal, "ud_palx", pal_x, 0, 8192, {145, 16, 16, 24});
-    lab_paly = MakeLabel(gr_pal, "lab_paly", QStringLiteral("Y ="), 24, 48);
-    pal_y = MakeEdit(gr_pal, "pal_y", QStringLiteral("0"), {64, 48, 81, 24});
-    ud_paly = MakeUpDown(gr_pal, "ud_paly", pal_y, 0, 8192, {145, 48, 16, 24});
-    SetHint({lab_palx, pal_x, ud_palx}, palXHint);
-    SetHint({lab_paly, pal_y, ud_paly}, palYHint);
+    gr_pal = MakeControl<QGroupBox>(this, "gr_pal", QStringLiteral("Palette"), {8, 104, 193, 177});
+    MakeFieldRows(gr_pal, 24, 64, {
+        {&lab_palx, "lab_palx", "X =", &pal_x, "pal_x", "512", &ud_palx, "ud_palx", 0, 16,
+         "X coordinate of beginning of palette line in image"},
+        {&lab_paly, "lab_paly", "Y =", &pal_y, "pal_y", "0", &ud_paly, "ud_paly", 0, 48,
+         "Y coordinate of palette line in image"},
+    });
     pal_get8 = MakeButton(gr_pal, "pal_get8", QStringLiteral("8 bit get"),
                           QStringLiteral("Extract palette as is, 256x1 pixels"), {8, 80, 81, 33});
     pal_get4 = MakeButton(gr_pal, "pal_get4", QStringLiteral("4 bit get"),
@@ -240,25 +249,15 @@ void TForm1::BuildControls()
     pal_put4 = MakeButton(gr_pal, "pal_put4", QStringLiteral("Put 4 bit"),
                           QStringLiteral("Include first 16 pixels from bitmap to current palette"), {104, 128, 81, 33});
 
-    gr_img = new QGroupBox(QStringLiteral("Image"), this);
-    gr_img->setObjectName("gr_img");
-    gr_img->setGeometry(208, 104, 345, 177);
-    struct Row { QLabel** label; const char* labelName; const char* caption; QLineEdit** edit; const char* editName;
-                 const char* text; TUpDown** ud; const char* udName; int min; int top; const char* hint; };
-    const Row rows[] = {
+    gr_img = MakeControl<QGroupBox>(this, "gr_img", QStringLiteral("Image"), {208, 104, 345, 177});
+    MakeFieldRows(gr_img, 8, 40, {
         {&lab_imgx, "lab_imgx", "X =", &img_x, "img_x", "512", &ud_imgx, "ud_imgx", 0, 24,
          "X coordinate of left-top corner of output rectangle and location for import"},
         {&lab_imgy, "lab_imgy", "Y =", &img_y, "img_y", "0", &ud_imgy, "ud_imgy", 0, 64,
          "Y coordinate of top-left corner of output rectangle and location for import"},
         {&lab_imgw, "lab_imgw", "W=", &img_w, "img_w", "512", &ud_imgw, "ud_imgw", 1, 104, "Width of output rectangle"},
         {&lab_imgh, "lab_imgh", "H =", &img_h, "img_h", "512", &ud_imgh, "ud_imgh", 1, 144, "Height of output rectangle"},
-    };
-    for (const Row& r : rows) {
-        *r.label = MakeLabel(gr_img, r.labelName, QString::fromUtf8(r.caption), 8, r.top);
-        *r.edit = MakeEdit(gr_img, r.editName, QString::fromUtf8(r.text), {40, r.top, 81, 24});
-        *r.ud = MakeUpDown(gr_img, r.udName, *r.edit, r.min, 8192, {121, r.top, 16, 24});
-        SetHint({*r.label, *r.edit, *r.ud}, QString::fromUtf8(r.hint));
-    }
+    });
     img_put8 = MakeButton(gr_img, "img_put8", QStringLiteral("Put 8 bit"),
                           QStringLiteral("Import red channel or indexed image to bitmap. Width will be twice from source"),
                           {152, 16, 81, 33});
@@ -547,22 +546,18 @@ void TForm1::RunHandler(const std::function<void()>& step)
     }
 }
 
-#define TINCTOR_CUT(handler, call)                                                                 \
+// Each picture and palette button runs its core step in the handler frame;
+// a cut asks for its target in save_file, a put for its picture in open_file.
+#define TINCTOR_STEP(handler, chooser, call)                                                       \
     void TForm1::handler()                                                                         \
     {                                                                                              \
         RunHandler([this] {                                                                        \
-            const TChooseFile choose = [this] { return ChooseTarget(); };                          \
+            const TChooseFile choose = [this] { return chooser(); };                               \
             call;                                                                                  \
         });                                                                                        \
     }
-#define TINCTOR_PUT(handler, call)                                                                 \
-    void TForm1::handler()                                                                         \
-    {                                                                                              \
-        RunHandler([this] {                                                                        \
-            const TChooseFile choose = [this] { return ChooseImport(); };                          \
-            call;                                                                                  \
-        });                                                                                        \
-    }
+#define TINCTOR_CUT(handler, call) TINCTOR_STEP(handler, ChooseTarget, call)
+#define TINCTOR_PUT(handler, call) TINCTOR_STEP(handler, ChooseImport, call)
 
 TINCTOR_CUT(pal_get8Click, PalGet8(Planes, Coords(), choose))
 TINCTOR_CUT(pal_get4Click, PalGet4(Planes, Coords(), choose))

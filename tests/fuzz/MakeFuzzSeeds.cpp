@@ -18,13 +18,6 @@ void Seed(const std::string& target, const std::string& name, const std::string&
     WriteFile(root + "/" + target + "/" + name, bytes);
 }
 
-GzipOptions With(void (*set)(GzipOptions&))
-{
-    GzipOptions o;
-    set(o);
-    return o;
-}
-
 std::string Cut(const std::string& s, size_t keep) { return s.substr(0, std::min(keep, s.size())); }
 
 // Ten small blocks; "GPU" holds its 1032 bytes and a few VRAM rows.

@@ -3,10 +3,10 @@
 #include <functional>
 #include <sstream>
 #include <streambuf>
-#include <unistd.h>
 
 #include "serialconv/Kestrum.h"
 #include "tests/serialconv/KestrumTestSupport.h"
+#include "tests/support/Unprivileged.h"
 
 using namespace kestrum_test;
 
@@ -52,6 +52,23 @@ RunResult RunIn(const TempTree& tree, const std::string& enter = "\n")
     std::ostringstream out, err;
     const int code = kestrum::Run(in, out, err, tree.work().string());
     return {code, out.str(), err.str()};
+}
+
+// The same run in a child process as an unprivileged user when the suite
+// runs as root, who writes read-only files too. A child that fails to run
+// gives code -1 and its reason as err.
+RunResult RunUnprivilegedIn(const TempTree& tree)
+{
+    const std::string packed = testsupport::RunUnprivileged([&] {
+        const RunResult r = RunIn(tree);
+        return std::to_string(r.code) + '\0' + r.out + '\0' + r.err;
+    });
+    const size_t afterCode = packed.find('\0');
+    const size_t afterOut = afterCode == std::string::npos ? afterCode : packed.find('\0', afterCode + 1);
+    if (afterOut == std::string::npos)
+        return {-1, "", packed};
+    return {std::stoi(packed.substr(0, afterCode)), packed.substr(afterCode + 1, afterOut - afterCode - 1),
+            packed.substr(afterOut + 1)};
 }
 
 // Converts a game list given as bytes and returns the serial list's bytes.
@@ -260,12 +277,12 @@ TEST(KestrumRun, AnUnwritableTargetFailsBeforeStarting)
         TempTree tree;
         WriteText(tree.gameList(), "Game\n");
         WriteText(tree.serialList(), kOldList);
+        // The folder is the running user's to write unless it is the one locked.
+        fs::permissions(tree.root(), fs::perms::all);
         const fs::path locked = c.lockFolder ? tree.root() : tree.serialList();
         fs::permissions(locked, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                         fs::perm_options::remove);
-        if (::access(locked.c_str(), W_OK) == 0)
-            GTEST_SKIP() << "this account writes read-only files; the program test runs it as another user";
-        const RunResult r = RunIn(tree);
+        const RunResult r = RunUnprivilegedIn(tree);
         EXPECT_EQ(r.code, 1) << c.what;
         EXPECT_EQ(r.out, "") << c.what;
         EXPECT_NE(r.err.find("psx_serials.txt"), std::string::npos) << r.err;

@@ -21,6 +21,13 @@ struct GzipOptions {
     uint32_t crcXor = 0;       // spoils the trailer's CRC-32
     uint32_t lengthXor = 0;    // spoils the trailer's length
 };
+// Options set in one expression: With([](GzipOptions& o) { o.level = 0; }).
+inline GzipOptions With(void (*set)(GzipOptions&))
+{
+    GzipOptions o;
+    set(o);
+    return o;
+}
 std::string RawDeflate(std::string_view data, int level = 6);
 std::string GzipMember(std::string_view data, const GzipOptions& options = {});
 uint32_t Crc32(std::string_view data);

@@ -11,20 +11,23 @@ namespace tilmo {
 namespace {
 std::array<std::optional<QCursor>, 5> g_cursors;
 
-// Black shapes with a white rim, so they show on any picture.
-QPixmap Canvas() { QPixmap p(32, 32); p.fill(Qt::transparent); return p; }
-
-void Stroke(QPainter& p, const QPainterPath& path)
+// A 32 x 32 cursor of the path drawn black with a white rim, so that it
+// shows on any picture.
+QCursor Drawn(const QPainterPath& path, QPoint hotSpot)
 {
-    p.setRenderHint(QPainter::Antialiasing);
-    p.strokePath(path, QPen(Qt::white, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.strokePath(path, QPen(Qt::black, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    QPixmap pm(32, 32);
+    pm.fill(Qt::transparent);
+    {
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.strokePath(path, QPen(Qt::white, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.strokePath(path, QPen(Qt::black, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    }
+    return QCursor(pm, hotSpot.x(), hotSpot.y());
 }
 
 QCursor MakeHand()
 {
-    QPixmap pm = Canvas();
-    QPainter p(&pm);
     QPainterPath path;
     // An open hand: palm and four fingers.
     path.addRoundedRect(9, 14, 15, 12, 4, 4);
@@ -34,14 +37,11 @@ QCursor MakeHand()
     }
     path.moveTo(9, 20);
     path.lineTo(5, 15);
-    Stroke(p, path);
-    return QCursor(pm, 16, 16);
+    return Drawn(path, {16, 16});
 }
 
 QCursor MakeMove()
 {
-    QPixmap pm = Canvas();
-    QPainter p(&pm);
     QPainterPath path;
     path.moveTo(16, 3); path.lineTo(16, 29);
     path.moveTo(3, 16); path.lineTo(29, 16);
@@ -49,14 +49,11 @@ QCursor MakeMove()
         if (x == 16) { path.moveTo(x - 4, y + 4 * dy); path.lineTo(x, y); path.lineTo(x + 4, y + 4 * dy); }
         else { path.moveTo(x + 4 * dx, y - 4); path.lineTo(x, y); path.lineTo(x + 4 * dx, y + 4); }
     }
-    Stroke(p, path);
-    return QCursor(pm, 16, 16);
+    return Drawn(path, {16, 16});
 }
 
 QCursor MakePick()
 {
-    QPixmap pm = Canvas();
-    QPainter p(&pm);
     QPainterPath path;
     // A pipette pointing at its hot spot in the lower left corner.
     path.moveTo(2, 29); path.lineTo(6, 25);
@@ -64,21 +61,17 @@ QCursor MakePick()
     path.moveTo(8, 23); path.lineTo(22, 9);
     path.moveTo(19, 6); path.lineTo(26, 13);
     path.addEllipse(QPointF(25, 7), 4, 4);
-    Stroke(p, path);
-    return QCursor(pm, 2, 29);
+    return Drawn(path, {2, 29});
 }
 
 QCursor MakeZoom()
 {
-    QPixmap pm = Canvas();
-    QPainter p(&pm);
     QPainterPath path;
     path.addEllipse(QPointF(13, 13), 9, 9);
     path.moveTo(20, 20); path.lineTo(29, 29);
     path.moveTo(9, 13); path.lineTo(17, 13);
     path.moveTo(13, 9); path.lineTo(13, 17);
-    Stroke(p, path);
-    return QCursor(pm, 13, 13);
+    return Drawn(path, {13, 13});
 }
 }  // namespace
 

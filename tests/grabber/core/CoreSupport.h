@@ -1,15 +1,10 @@
 #pragma once
-// Fixtures for the Tinctor core tests: a scratch folder, planes made from
-// VRAM words, and pictures written as BMP files.
-#include <algorithm>
+// Fixtures for the Tinctor core tests: the shared temporary folder and file
+// helpers, planes made from VRAM words, pictures written as BMP files, and
+// the 8- and 4-bit cuts and puts chosen by their pixels a word.
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -17,51 +12,13 @@
 #include "grabber/core/Handlers.h"
 #include "grabber/core/Planes.h"
 #include "platform/BmpFile.h"
+#include "tests/support/TempDir.h"
 
 namespace tinctor::test {
 
-namespace fs = std::filesystem;
-
-class ScratchDir {
-public:
-    ScratchDir()
-    {
-        std::string pattern = (fs::temp_directory_path() / "tinctor-core-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~ScratchDir()
-    {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-    // Every name in the folder, to see leftover temporary files.
-    std::vector<std::string> Names() const
-    {
-        std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(path_))
-            names.push_back(e.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-private:
-    fs::path path_;
-};
-
-inline std::vector<uint8_t> ReadBytes(const std::string& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
-inline void WriteBytes(const std::string& file, const std::vector<uint8_t>& bytes)
-{
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
+using testsupport::ReadBytes;
+using testsupport::TempDir;
+using testsupport::WriteBytes;
 
 inline uint16_t Word(TWordBytes b) { return static_cast<uint16_t>(b.Lo | (b.Hi << 8)); }
 
@@ -111,10 +68,10 @@ inline plat::TBitmap Picture8(int w, int h, const std::function<uint8_t(int, int
     return b;
 }
 
-inline plat::TBitmap Load(const std::string& file)
+inline plat::TBitmap Load(const std::string& file, plat::BmpInfo* info = nullptr)
 {
     plat::TBitmap b;
-    plat::LoadBmpFile(file, b);
+    plat::LoadBmpFile(file, b, info);
     return b;
 }
 
@@ -126,6 +83,22 @@ inline TChooseFile Choose(const std::string& file)
 inline TChooseFile Cancel()
 {
     return [] { return std::optional<std::string>(); };
+}
+
+// An 8- or 4-bit cut or put: k is the pixels a word (2 or 4).
+struct IndexedCase {
+    int k;
+    TImageMode mode;
+};
+
+inline bool CutIndexed(TPlanes& p, int k, TImageMode mode, const TCoords& c, const TChooseFile& choose)
+{
+    return k == 2 ? ImgGet8(p, mode, c, choose) : ImgGet4(p, mode, c, choose);
+}
+
+inline bool PutIndexed(TPlanes& p, int k, TImageMode mode, const TCoords& c, const TChooseFile& choose)
+{
+    return k == 2 ? ImgPut8(p, mode, c, choose) : ImgPut4(p, mode, c, choose);
 }
 
 // A golden file: records, each a 4-byte little-endian length and its bytes.

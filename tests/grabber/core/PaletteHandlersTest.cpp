@@ -22,12 +22,11 @@ TPlanes PalettePlanes(int w, int h)
 
 TEST(PalGet, RowPastThePlaneEdgeIsBlackAndTheFileIs256By1)
 {
-    ScratchDir dir;
+    TempDir dir;
     TPlanes p = PalettePlanes(1024, 2);
     ASSERT_TRUE(PalGet8(p, TCoords{.PalX = 900, .PalY = 1}, Choose(dir.File("pal.bmp"))));
     plat::BmpInfo info;
-    plat::TBitmap file;
-    plat::LoadBmpFile(dir.File("pal.bmp"), file, &info);
+    plat::TBitmap file = Load(dir.File("pal.bmp"), &info);
     ASSERT_EQ(info.BitCount, 24);
     ASSERT_EQ(file.Width(), 256);
     ASSERT_EQ(file.Height(), 1);
@@ -39,12 +38,12 @@ TEST(PalGet, RowPastThePlaneEdgeIsBlackAndTheFileIs256By1)
     ASSERT_EQ(file.Width(), 256);
     for (int i = 0; i < 256; ++i)
         EXPECT_EQ(GetPixel(file, i, 0), i < 16 ? RGB(static_cast<uint8_t>(i), 0, 0) : kBlack) << i;
-    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"pal.bmp", "pal4.bmp"}));
+    EXPECT_EQ(dir.Names(), (std::set<std::string>{"pal.bmp", "pal4.bmp"}));
 }
 
 TEST(PalGet, CancelWritesNothingAndKeepsTheRow)
 {
-    ScratchDir dir;
+    TempDir dir;
     TPlanes p = PalettePlanes(16, 1);
     EXPECT_FALSE(PalGet8(p, TCoords{.PalX = 2}, Cancel()));
     EXPECT_TRUE(dir.Names().empty());
@@ -54,7 +53,7 @@ TEST(PalGet, CancelWritesNothingAndKeepsTheRow)
 
 TEST(PalPut, CopiesColoursUnreducedAndMissingPixelsBecomeBlack)
 {
-    ScratchDir dir;
+    TempDir dir;
     TPlanes p = PalettePlanes(300, 2);
     const TPlanes before = p;
     plat::SaveBmpFile(Picture24(16, 1, [](int x, int) { return x == 0 ? RGB(200, 10, 31) : RGB(1, 2, 3); }),
@@ -77,7 +76,7 @@ TEST(PalPut, CopiesColoursUnreducedAndMissingPixelsBecomeBlack)
 
 TEST(PalPut, FourBitTakesSixteenAndIndexedPicturesGiveTheirColours)
 {
-    ScratchDir dir;
+    TempDir dir;
     TPlanes p = PalettePlanes(300, 1);
     const TPlanes before = p;
     plat::SaveBmpFile(Picture8(256, 1, [](int x, int) { return static_cast<uint8_t>(255 - x); }), dir.File("p8.bmp"));
@@ -92,7 +91,7 @@ TEST(PalPut, FourBitTakesSixteenAndIndexedPicturesGiveTheirColours)
 
 TEST(PalPut, OutsideThePlaneChangesNothingAndNeedsNoError)
 {
-    ScratchDir dir;
+    TempDir dir;
     TPlanes p = PalettePlanes(64, 2);
     const TPlanes before = p;
     plat::SaveBmpFile(Picture24(256, 1, [](int, int) { return RGB(9, 9, 9); }), dir.File("p.bmp"));
@@ -104,7 +103,7 @@ TEST(PalPut, OutsideThePlaneChangesNothingAndNeedsNoError)
 
 TEST(PalPut, CancelAndBadFiles)
 {
-    ScratchDir dir;
+    TempDir dir;
     TPlanes p = PalettePlanes(64, 1);
     const TPlanes before = p;
     EXPECT_FALSE(PalPut8(p, TCoords{}, Cancel()));
@@ -120,7 +119,7 @@ TEST(PalPut, CancelAndBadFiles)
 
 TEST(PalGet, UnwritableTargetFails)
 {
-    ScratchDir dir;
+    TempDir dir;
     TPlanes p = PalettePlanes(16, 1);
     EXPECT_THROW(PalGet8(p, TCoords{}, Choose(dir.File("no/such/folder.bmp"))), plat::Error);
 }

@@ -62,22 +62,15 @@ std::vector<uint8_t> ExpectedIndexedFile(const TPlanes& p, int k, TImageMode mod
     return plat::EncodeBmp(b);
 }
 
-struct IndexedCase {
-    int k;
-    TImageMode mode;
-};
-
 class IndexedCut : public ::testing::TestWithParam<IndexedCase> {};
 
 TEST_P(IndexedCut, FileIsThePlatformLayoutWithTableAndIndicesAsTheModeSays)
 {
     const auto [k, mode] = GetParam();
-    ScratchDir dir;
+    TempDir dir;
     TPlanes p = CutPlanes();
     const TPlanes before = p;
-    const bool done = k == 2 ? ImgGet8(p, mode, kRect, Choose(dir.File("sky.bmp")))
-                             : ImgGet4(p, mode, kRect, Choose(dir.File("sky.bmp")));
-    ASSERT_TRUE(done);
+    ASSERT_TRUE(CutIndexed(p, k, mode, kRect, Choose(dir.File("sky.bmp"))));
     const std::vector<uint8_t> bytes = ReadBytes(dir.File("sky.bmp"));
     EXPECT_EQ(bytes, ExpectedIndexedFile(before, k, mode, kRect));
     ASSERT_EQ(bytes.size(), 1078u + 2u * static_cast<size_t>(k) * 2u);
@@ -93,7 +86,7 @@ TEST_P(IndexedCut, FileIsThePlatformLayoutWithTableAndIndicesAsTheModeSays)
     }
     // No other file, the planes untouched, and the work bitmap holds the
     // exact grey picture at 24 bits.
-    EXPECT_EQ(dir.Names(), std::vector<std::string>{"sky.bmp"});
+    EXPECT_EQ(dir.Names(), (std::set<std::string>{"sky.bmp"}));
     EXPECT_TRUE(SamePixels(p.ColorPlane, before.ColorPlane));
     EXPECT_TRUE(SamePixels(p.MaskPlane, before.MaskPlane));
     ASSERT_EQ(p.Work.Format(), plat::PixelFormat::pf24bit);
@@ -114,18 +107,18 @@ TEST(IndexedCut, EveryModeWritesTheRecordedFile)
     ASSERT_EQ(golden.size(), 8u);
     size_t i = 0;
     const TCoords c{.PalX = 2, .PalY = 0, .ImgX = 3, .ImgY = 1, .ImgW = 6, .ImgH = 3};
-    ScratchDir dir;
+    TempDir dir;
     for (int k : {2, 4})
         for (TImageMode mode : modes) {
             TPlanes p = MakePlanes(16, 4, [](int x, int y) { return static_cast<uint16_t>(0x2F1B * (x + 3) + 0x1C3 * y + (x * y << 9)); });
-            ASSERT_TRUE(k == 2 ? ImgGet8(p, mode, c, Choose(dir.File("cut.bmp"))) : ImgGet4(p, mode, c, Choose(dir.File("cut.bmp"))));
+            ASSERT_TRUE(CutIndexed(p, k, mode, c, Choose(dir.File("cut.bmp"))));
             EXPECT_EQ(ReadBytes(dir.File("cut.bmp")), golden[i++]) << "k " << k << ", mode " << static_cast<int>(mode);
         }
 }
 
 TEST(IndexedCut, FourBitFullModeHasSixteenEntriesAndSmallIndices)
 {
-    ScratchDir dir;
+    TempDir dir;
     TPlanes p = CutPlanes();
     ASSERT_TRUE(ImgGet4(p, TImageMode::Full8, kRect, Choose(dir.File("c.bmp"))));
     const auto bytes = ReadBytes(dir.File("c.bmp"));
@@ -140,7 +133,7 @@ TEST(IndexedCut, FourBitFullModeHasSixteenEntriesAndSmallIndices)
 
 TEST(IndexedCut, PaletteRowPastThePlaneIsWhite)
 {
-    ScratchDir dir;
+    TempDir dir;
     TPlanes p = MakePlanes(1024, 1, [](int x, int) { return static_cast<uint16_t>(x); });
     ASSERT_TRUE(ImgGet8(p, TImageMode::Full8, TCoords{.PalX = 1000, .PalY = 0, .ImgW = 2}, Choose(dir.File("c.bmp"))));
     const auto bytes = ReadBytes(dir.File("c.bmp"));
@@ -154,7 +147,7 @@ TEST(IndexedCut, PaletteRowPastThePlaneIsWhite)
 
 TEST(GrayscaleCut, GreyPixelsOfBytesAndNibblesIncludingWordsOutsideThePlanes)
 {
-    ScratchDir dir;
+    TempDir dir;
     TPlanes p = CutPlanes();
     // Odd width stays odd in greyscale mode; word 8 lies outside the planes.
     const TCoords c{.ImgX = 6, .ImgY = 0, .ImgW = 3, .ImgH = 1};
@@ -163,8 +156,7 @@ TEST(GrayscaleCut, GreyPixelsOfBytesAndNibblesIncludingWordsOutsideThePlanes)
     SetPixel(p.MaskPlane, 7, 0, RGB(0, 0, 1));
     ASSERT_TRUE(ImgGet8(p, TImageMode::Grayscale, c, Choose(dir.File("g.bmp"))));
     plat::BmpInfo info;
-    plat::TBitmap g;
-    plat::LoadBmpFile(dir.File("g.bmp"), g, &info);
+    plat::TBitmap g = Load(dir.File("g.bmp"), &info);
     EXPECT_EQ(info.BitCount, 24);
     const uint8_t eight[] = {0, 0, 0x23, 0x81, 255, 127};
     ASSERT_EQ(g.Width(), 6);
@@ -181,7 +173,7 @@ TEST(GrayscaleCut, GreyPixelsOfBytesAndNibblesIncludingWordsOutsideThePlanes)
 
 TEST(PictureCut, CancelWritesNothingAndKeepsThePicture)
 {
-    ScratchDir dir;
+    TempDir dir;
     TPlanes p = CutPlanes();
     EXPECT_FALSE(ImgGet8(p, TImageMode::Full8, kRect, Cancel()));
     EXPECT_FALSE(ImgGet4(p, TImageMode::Grayscale, kRect, Cancel()));
@@ -192,7 +184,7 @@ TEST(PictureCut, CancelWritesNothingAndKeepsThePicture)
 
 TEST(PictureCut, Failures)
 {
-    ScratchDir dir;
+    TempDir dir;
     TPlanes p = CutPlanes();
     // A rectangle too large for memory, and a target that cannot be made.
     EXPECT_THROW(ImgGet8(p, TImageMode::Full8, TCoords{.ImgW = 1 << 30, .ImgH = 1 << 30}, Choose(dir.File("a.bmp"))),
@@ -211,7 +203,7 @@ TEST(PictureCut, Failures)
         EXPECT_EQ(ReadBytes(dir.File("b.bmp")), (std::vector<uint8_t>{1, 2, 3}));
         EXPECT_EQ(p.Work.Format(), plat::PixelFormat::pf24bit);
     }
-    EXPECT_EQ(dir.Names(), std::vector<std::string>{"b.bmp"});
+    EXPECT_EQ(dir.Names(), (std::set<std::string>{"b.bmp"}));
     // No columns: nothing to write.
     EXPECT_THROW(ImgGet8(p, TImageMode::Grayscale, TCoords{.ImgW = 0, .ImgH = 1}, Choose(dir.File("c.bmp"))),
                  plat::Error);

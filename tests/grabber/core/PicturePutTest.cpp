@@ -18,33 +18,18 @@ TPlanes SourcePlanes() { return MakePlanes(16, 4, PatternWord, RGB(1, 0, 0)); }
 
 const TCoords kRect{.PalX = 2, .PalY = 3, .ImgX = 3, .ImgY = 1, .ImgW = 4, .ImgH = 2};
 
-bool Cut(TPlanes& p, int k, TImageMode mode, const TCoords& c, const std::string& file)
-{
-    return k == 2 ? ImgGet8(p, mode, c, Choose(file)) : ImgGet4(p, mode, c, Choose(file));
-}
-
-bool Put(TPlanes& p, int k, TImageMode mode, const TCoords& c, const TChooseFile& choose)
-{
-    return k == 2 ? ImgPut8(p, mode, c, choose) : ImgPut4(p, mode, c, choose);
-}
-
-struct RoundTripCase {
-    int k;
-    TImageMode mode;
-};
-
-class IndexedRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
+class IndexedRoundTrip : public ::testing::TestWithParam<IndexedCase> {};
 
 // Cut, then put the unchanged file into planes that were cleared: the words
 // come back, set mask bits as white, and the palette row as the mode says.
 TEST_P(IndexedRoundTrip, CutThenPutGivesThePlanesBack)
 {
     const auto [k, mode] = GetParam();
-    ScratchDir dir;
+    TempDir dir;
     TPlanes source = SourcePlanes();
-    ASSERT_TRUE(Cut(source, k, mode, kRect, dir.File("cut.bmp")));
+    ASSERT_TRUE(CutIndexed(source, k, mode, kRect, Choose(dir.File("cut.bmp"))));
     TPlanes target = MakePlanes(16, 4, [](int, int) { return 0; });
-    ASSERT_TRUE(Put(target, k, mode, kRect, Choose(dir.File("cut.bmp"))));
+    ASSERT_TRUE(PutIndexed(target, k, mode, kRect, Choose(dir.File("cut.bmp"))));
     const int entries = k == 2 ? 256 : 16;
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 16; ++x) {
@@ -59,16 +44,16 @@ TEST_P(IndexedRoundTrip, CutThenPutGivesThePlanesBack)
                 ASSERT_EQ(WordAt(target, x, y), 0) << x << "," << y;
             }
         }
-    EXPECT_EQ(dir.Names(), std::vector<std::string>{"cut.bmp"});
+    EXPECT_EQ(dir.Names(), (std::set<std::string>{"cut.bmp"}));
     EXPECT_EQ(target.ImportPath, dir.File("cut.bmp"));
     EXPECT_EQ(target.Work.Format(), plat::PixelFormat::pf24bit);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, IndexedRoundTrip,
-                         ::testing::Values(RoundTripCase{2, TImageMode::Grayscale}, RoundTripCase{2, TImageMode::Image8},
-                                           RoundTripCase{2, TImageMode::Palette8}, RoundTripCase{2, TImageMode::Full8},
-                                           RoundTripCase{4, TImageMode::Grayscale}, RoundTripCase{4, TImageMode::Image8},
-                                           RoundTripCase{4, TImageMode::Palette8}, RoundTripCase{4, TImageMode::Full8}));
+                         ::testing::Values(IndexedCase{2, TImageMode::Grayscale}, IndexedCase{2, TImageMode::Image8},
+                                           IndexedCase{2, TImageMode::Palette8}, IndexedCase{2, TImageMode::Full8},
+                                           IndexedCase{4, TImageMode::Grayscale}, IndexedCase{4, TImageMode::Image8},
+                                           IndexedCase{4, TImageMode::Palette8}, IndexedCase{4, TImageMode::Full8}));
 
 // A BMP file of 1 or 32 bits a pixel, which the writer does not make:
 // 1 bit with the table (black, (10, 200, 30)), 32 bits with a filler byte.
@@ -173,22 +158,23 @@ TEST(IndexedPut, EveryImportDepthGivesTheRecordedResult)
     const std::vector<std::vector<uint8_t>> golden = ReadRecords(std::string(TINCTOR_GOLDEN_DIR) + "/puts.bin");
     ASSERT_EQ(golden.size(), std::size(depths) * 2 * std::size(modes));
     size_t i = 0;
-    ScratchDir dir;
+    TempDir dir;
     for (int bits : depths) {
         WriteBytes(dir.File("in.bmp"), ImportFile(bits));
         for (int k : {2, 4})
             for (TImageMode mode : modes) {
                 TPlanes p = SourcePlanes();
-                ASSERT_TRUE(Put(p, k, mode, TCoords{.PalX = 1, .PalY = 3, .ImgX = 2, .ImgY = 0}, Choose(dir.File("in.bmp"))));
+                ASSERT_TRUE(PutIndexed(p, k, mode, TCoords{.PalX = 1, .PalY = 3, .ImgX = 2, .ImgY = 0},
+                                       Choose(dir.File("in.bmp"))));
                 EXPECT_EQ(PutResult(p), golden[i++]) << bits << " bits, k " << k << ", mode " << static_cast<int>(mode);
             }
     }
-    EXPECT_EQ(dir.Names(), std::vector<std::string>{"in.bmp"});
+    EXPECT_EQ(dir.Names(), (std::set<std::string>{"in.bmp"}));
 }
 
 TEST(GrayscalePut, RedChannelsMakeTheWordAndOddColumnsAreIgnored)
 {
-    ScratchDir dir;
+    TempDir dir;
     TPlanes p = MakePlanes(8, 2, [](int, int) { return 0x1111; });
     plat::SaveBmpFile(Picture24(5, 1,
                                 [](int x, int) {
@@ -200,12 +186,12 @@ TEST(GrayscalePut, RedChannelsMakeTheWordAndOddColumnsAreIgnored)
     EXPECT_EQ(GetPixel(p.MaskPlane, 1, 1), kWhite);
     EXPECT_EQ(WordAt(p, 2, 1), 0x0101);
     EXPECT_EQ(WordAt(p, 3, 1), 0x1111);  // the fifth column makes no word
-    EXPECT_EQ(dir.Names(), std::vector<std::string>{"g.bmp"});
+    EXPECT_EQ(dir.Names(), (std::set<std::string>{"g.bmp"}));
 }
 
 TEST(IndexedPut, OddWidthGetsAWhiteColumn)
 {
-    ScratchDir dir;
+    TempDir dir;
     plat::TBitmap five = Picture8(5, 1, [](int x, int) { return static_cast<uint8_t>(x + 1); });
     five.ColorTable()[77] = plat::RGBQuad{255, 255, 255, 0};
     plat::SaveBmpFile(five, dir.File("five.bmp"));
@@ -236,7 +222,7 @@ TEST(IndexedPut, OddWidthGetsAWhiteColumn)
 
 TEST(IndexedPut, FourBitTakesIndicesAbove15AsZero)
 {
-    ScratchDir dir;
+    TempDir dir;
     const uint8_t indices[] = {16, 3, 255, 15};
     plat::SaveBmpFile(Picture8(4, 1, [&](int x, int) { return indices[x]; }), dir.File("i.bmp"));
     TPlanes p = MakePlanes(2, 1, [](int, int) { return 0xFFFF; });
@@ -246,7 +232,7 @@ TEST(IndexedPut, FourBitTakesIndicesAbove15AsZero)
 
 TEST(IndexedPut, OtherDepthsGoThroughTheHalftonePalette)
 {
-    ScratchDir dir;
+    TempDir dir;
     plat::TBitmap four(2, 1, plat::PixelFormat::pf4bit);
     four.ColorTable()[1] = plat::RGBQuad{0, 0, 255, 0};       // red
     four.ColorTable()[2] = plat::RGBQuad{255, 255, 255, 0};   // white
@@ -265,7 +251,7 @@ TEST(IndexedPut, OtherDepthsGoThroughTheHalftonePalette)
 
 TEST(IndexedPut, PaletteModeChangesOnlyThePaletteRowAndDropsEntriesPastThePlane)
 {
-    ScratchDir dir;
+    TempDir dir;
     plat::SaveBmpFile(Picture8(2, 1, [](int, int) { return 0; }), dir.File("p.bmp"));
     TPlanes p = MakePlanes(1024, 2, [](int x, int) { return static_cast<uint16_t>(x); });
     const TPlanes before = p;
@@ -278,13 +264,13 @@ TEST(IndexedPut, PaletteModeChangesOnlyThePaletteRowAndDropsEntriesPastThePlane)
     }
     EXPECT_TRUE(SamePixels(p.MaskPlane, before.MaskPlane));
     EXPECT_EQ(WordAt(p, 0, 0), 0);
-    EXPECT_EQ(dir.Names(), std::vector<std::string>{"p.bmp"});
+    EXPECT_EQ(dir.Names(), (std::set<std::string>{"p.bmp"}));
 }
 
 TEST(IndexedPut, AnImportInAFolderThatCannotBeWrittenIsPut)
 {
     // Run as an unprivileged user, for whom the folder is read-only.
-    testsupport::TempDir dir("tinctor-put");
+    TempDir dir("tinctor-put");
     dir.OpenToEveryone();
     const std::string folder = dir.File("ro");
     std::filesystem::create_directory(folder);
@@ -295,7 +281,7 @@ TEST(IndexedPut, AnImportInAFolderThatCannotBeWrittenIsPut)
         for (int k : {2, 4})
             for (TImageMode mode : {TImageMode::Image8, TImageMode::Palette8, TImageMode::Full8}) {
                 TPlanes p = MakePlanes(2, 1, [](int, int) { return 0; });
-                if (!Put(p, k, mode, TCoords{.PalY = 5}, Choose(folder + "/p.bmp")))
+                if (!PutIndexed(p, k, mode, TCoords{.PalY = 5}, Choose(folder + "/p.bmp")))
                     return "cancelled";
                 if (mode != TImageMode::Palette8 && WordAt(p, 0, 0) != (k == 2 ? 0x0605 : 0x8765))
                     return "wrong word " + std::to_string(WordAt(p, 0, 0));
@@ -327,7 +313,7 @@ TEST(Handlers, AFileNamedLikeTheirWorkWithTmpAddedIsLeftAlone)
         handlers.push_back([mode](TPlanes& p, const TChooseFile& f) { return ImgPut8(p, mode, kRect, f); });
         handlers.push_back([mode](TPlanes& p, const TChooseFile& f) { return ImgPut4(p, mode, kRect, f); });
     }
-    ScratchDir dir;
+    TempDir dir;
     const std::vector<uint8_t> user = {'u', 's', 'e', 'r'};
     WriteBytes(dir.File("sky.bmp.tmp"), user);
     for (size_t i = 0; i < handlers.size(); ++i) {
@@ -335,14 +321,14 @@ TEST(Handlers, AFileNamedLikeTheirWorkWithTmpAddedIsLeftAlone)
         TPlanes p = SourcePlanes();
         ASSERT_TRUE(handlers[i](p, Choose(dir.File("sky.bmp")))) << i;
         EXPECT_EQ(ReadBytes(dir.File("sky.bmp.tmp")), user) << i;
-        EXPECT_EQ(dir.Names(), (std::vector<std::string>{"sky.bmp", "sky.bmp.tmp"})) << i;
+        EXPECT_EQ(dir.Names(), (std::set<std::string>{"sky.bmp", "sky.bmp.tmp"})) << i;
     }
 }
 
 // Files that are no readable BMP, for every put: an error, no plane change.
 TEST(Puts, BadFilesFailAndChangeNothing)
 {
-    ScratchDir dir;
+    TempDir dir;
     std::vector<std::vector<uint8_t>> bad = {
         {},
         {'B', 'M'},
@@ -375,7 +361,7 @@ TEST(Puts, BadFilesFailAndChangeNothing)
             EXPECT_EQ(p.ImportPath, dir.File("bad.bmp"));
         }
     }
-    EXPECT_EQ(dir.Names(), std::vector<std::string>{"bad.bmp"});
+    EXPECT_EQ(dir.Names(), (std::set<std::string>{"bad.bmp"}));
 }
 
 // A picture too narrow for one word would change nothing: a failure.
@@ -388,7 +374,7 @@ TEST(Puts, APictureTooNarrowForOneWordFails)
         {3, [](TPlanes& p, const TChooseFile& f) { return ImgPut4(p, TImageMode::Grayscale, TCoords{}, f); }},
         {2, [](TPlanes& p, const TChooseFile& f) { return ImgPut4(p, TImageMode::Image8, TCoords{}, f); }},
     };
-    ScratchDir dir;
+    TempDir dir;
     for (const auto& c : cases) {
         plat::SaveBmpFile(Picture24(c.width, 2, [](int, int) { return RGB(9, 9, 9); }), dir.File("n.bmp"));
         TPlanes p = MakePlanes(4, 2, [](int, int) { return 0x5555; });
@@ -406,7 +392,7 @@ TEST(Puts, APictureTooNarrowForOneWordFails)
 
 TEST(Puts, EveryPrefixOfAValidFileLoadsOrFailsCleanly)
 {
-    ScratchDir dir;
+    TempDir dir;
     plat::TBitmap picture = Picture8(6, 3, [](int x, int y) { return static_cast<uint8_t>(x * 40 + y); });
     const std::vector<uint8_t> valid = plat::EncodeBmp(picture);
     for (size_t n = 0; n <= valid.size(); ++n) {

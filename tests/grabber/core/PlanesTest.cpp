@@ -86,7 +86,7 @@ TEST(MakeWorkPicture, NegativeSidesAreEmptyAndHugeOnesFail)
 
 TEST(LoadPicture24, BadFileFailsAndKeepsTheTarget)
 {
-    ScratchDir dir;
+    TempDir dir;
     plat::TBitmap target = Picture24(2, 1, [](int, int) { return RGB(7, 7, 7); });
     WriteBytes(dir.File("bad.bmp"), {'B', 'M', 0, 0});
     EXPECT_THROW(LoadPicture24(dir.File("bad.bmp"), target), plat::Error);

@@ -10,13 +10,12 @@ namespace {
 
 TEST(Cut15, ReducesEachChannelToFiveBitsAndShowsOutsideAsWhite)
 {
-    ScratchDir dir;
+    TempDir dir;
     TPlanes p = MakePlanes(2, 1, [](int, int) { return 0x8123; });
     SetPixel(p.ColorPlane, 0, 0, RGB(200, 10, 31));  // as a palette put leaves it
     ASSERT_TRUE(ImgGet15(p, TCoords{.ImgW = 3, .ImgH = 1}, Choose(dir.File("c.bmp"))));
     plat::BmpInfo info;
-    plat::TBitmap file;
-    plat::LoadBmpFile(dir.File("c.bmp"), file, &info);
+    const plat::TBitmap file = Load(dir.File("c.bmp"), &info);
     EXPECT_EQ(info.BitCount, 24);
     ASSERT_EQ(file.Width(), 3);
     EXPECT_EQ(GetPixel(file, 0, 0), RGB(198, 8, 33));
@@ -26,7 +25,7 @@ TEST(Cut15, ReducesEachChannelToFiveBitsAndShowsOutsideAsWhite)
 
 TEST(Put15, WritesTheReducedColourAndLeavesTheMask)
 {
-    ScratchDir dir;
+    TempDir dir;
     plat::SaveBmpFile(Picture24(3, 1, [](int x, int) { return x == 0 ? RGB(200, 10, 31) : RGB(24, 74, 0); }),
                       dir.File("p.bmp"));
     TPlanes p = MakePlanes(3, 2, [](int x, int) { return x == 1 ? 0x8000 : 0; }, RGB(0, 9, 0));
@@ -40,7 +39,7 @@ TEST(Put15, WritesTheReducedColourAndLeavesTheMask)
 
 TEST(Cut24, ThreeWordsGiveTwoPixels)
 {
-    ScratchDir dir;
+    TempDir dir;
     const uint16_t words[] = {0x8123, 0x7FFF, 0x0001, 0x4444};
     TPlanes p = MakePlanes(4, 1, [&](int x, int) { return words[x]; }, RGB(5, 5, 5));
     ASSERT_TRUE(ImgGet24(p, TCoords{.ImgW = 5, .ImgH = 1}, Choose(dir.File("c.bmp"))));
@@ -62,7 +61,7 @@ TEST(Cut24, ThreeWordsGiveTwoPixels)
 
 TEST(Put24, TwoPixelsGiveThreeWordsAndAnOddLastColumnIsIgnored)
 {
-    ScratchDir dir;
+    TempDir dir;
     const uint32_t pixels[] = {RGB(35, 129, 255), RGB(127, 1, 0), RGB(1, 2, 3), RGB(4, 5, 6), RGB(9, 9, 9)};
     plat::SaveBmpFile(Picture24(5, 1, [&](int x, int) { return pixels[x]; }), dir.File("p.bmp"));
     TPlanes p = MakePlanes(8, 1, [](int, int) { return 0xD555; }, RGB(0, 0, 3));
@@ -77,7 +76,7 @@ TEST(Put24, TwoPixelsGiveThreeWordsAndAnOddLastColumnIsIgnored)
 
 TEST(TrueColor, CutThenPutGivesThePlanesBack)
 {
-    ScratchDir dir;
+    TempDir dir;
     const auto word = [](int x, int y) { return static_cast<uint16_t>(0x3D27 * (x + 1) + 0x0F1 * y); };
     TPlanes source = MakePlanes(12, 3, word, RGB(1, 0, 0));
     const TCoords rect{.ImgX = 2, .ImgY = 1, .ImgW = 7, .ImgH = 2};  // 7 words: two groups of three

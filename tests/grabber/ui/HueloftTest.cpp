@@ -1,23 +1,23 @@
 // Tinctor's window: the three kinds of start, Save and View with recording
 // scripts as the batch files and as Tilmo (and with the real Tilmo), their
-// failures, the exchange with Tilmo.ini and the frame of the picture and
-// palette buttons.
+// failures, the exchange with Tilmo.ini, the frame of the picture and
+// palette buttons and the rules of the window's file dialogs.
 #include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <deque>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "tests/support/RecordingBoxes.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/Unprivileged.h"
 #include "grabber/core/Conversions.h"
 #include "grabber/ui/Hueloft.h"
 #include "platform/BmpFile.h"
@@ -26,6 +26,8 @@
 #include "platform/gui/MessageBox.h"
 
 using namespace tinctor;
+using testsupport::ReadText;
+using testsupport::WriteText;
 
 namespace {
 
@@ -45,12 +47,6 @@ struct AnsweringDialogs : plat::FileDialogHost {
     std::optional<std::string> ChooseFolder(const QString&, const std::string&, QPoint) override { return {}; }
 };
 
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), {});
-}
-
 // Paths are bytes here: a name need not be UTF-8.
 bool Exists(const std::string& path)
 {
@@ -60,7 +56,7 @@ bool Exists(const std::string& path)
 
 void WriteScript(const std::string& path, const std::string& body)
 {
-    std::ofstream(path) << "#!/bin/sh\n" << body;
+    WriteText(path, "#!/bin/sh\n" + body);
     ::chmod(path.c_str(), 0755);
 }
 
@@ -93,7 +89,7 @@ void Put(plat::TBitmap& b, int x, int y, uint8_t r, uint8_t g, uint8_t bl)
 // The argument vector of a running process.
 std::vector<std::string> CommandLine(pid_t pid)
 {
-    const std::string raw = ReadAll("/proc/" + std::to_string(pid) + "/cmdline");
+    const std::string raw = ReadText("/proc/" + std::to_string(pid) + "/cmdline");
     std::vector<std::string> args;
     for (size_t at = 0; at < raw.size();) {
         const size_t end = raw.find('\0', at);
@@ -118,15 +114,15 @@ bool HoldsOpen(pid_t pid, const std::string& file)
 
 class ShellWindowTest : public QObject {
     Q_OBJECT
-    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<testsupport::TempDir> dir_;
     RecordingBoxes boxes_;
     AnsweringDialogs dialogs_;
     int terminated_ = 0;
     std::string exe_, res_;
 
-    std::string Dir(const std::string& name) const { return dir_->filePath(QString::fromStdString(name)).toStdString(); }
+    std::string Dir(const std::string& name) const { return dir_->File(name); }
     std::string Res(const std::string& name) const { return res_ + name; }
-    std::string Runs() const { return ReadAll(Dir("runs.log")); }
+    std::string Runs() const { return ReadText(Dir("runs.log")); }
 
     // A batch file of the resource folder that records its run, then does body.
     void Batch(const std::string& name, const std::string& body = "")
@@ -159,7 +155,7 @@ class ShellWindowTest : public QObject {
         std::string raw(2097152, '\0');
         for (size_t i = 0; i < raw.size(); ++i)
             raw[i] = static_cast<char>(i / 2048);
-        std::ofstream(Dir("raw.bin"), std::ios::binary) << raw;
+        WriteText(Dir("raw.bin"), raw);
         return raw;
     }
     std::string MakesRawVram() const { return "cp '" + Dir("raw.bin") + "' \"$1.tilmo\"\n"; }
@@ -183,7 +179,7 @@ private slots:
 
     void init()
     {
-        dir_ = std::make_unique<QTemporaryDir>();
+        dir_ = std::make_unique<testsupport::TempDir>("tinctor-window");
         exe_ = Dir("Tinctor");
         res_ = exe_ + ".res/";
         QDir().mkpath(QString::fromStdString(res_));
@@ -220,7 +216,7 @@ private slots:
         dialogs_.answers.push_back(Dir("my file; $(x).bin"));
         auto second = Start({});
         QVERIFY(terminated_ > 0);
-        QTRY_COMPARE(ReadAll(Dir("tinctor.log")), "<" + Dir("my file; $(x).bin") + ">\n");
+        QTRY_COMPARE(ReadText(Dir("tinctor.log")), "<" + Dir("my file; $(x).bin") + ">\n");
     }
 
     void startWithOneFileHandsItToTheBatchFileAndEnds()
@@ -229,7 +225,7 @@ private slots:
         QCOMPARE(terminated_, 1);
         QCOMPARE(ResFolder, res_);
         QVERIFY(Planes.ColorPlane.Empty());
-        QTRY_COMPARE(ReadAll(Res("Any2tinctoR.bat.log")), std::string("</data/game disc.bin>\n"));
+        QTRY_COMPARE(ReadText(Res("Any2tinctoR.bat.log")), std::string("</data/game disc.bin>\n"));
         QVERIFY(boxes_.texts.isEmpty());
     }
 
@@ -268,7 +264,7 @@ private slots:
         plat::TProcess tinctor;
         QVERIFY(tinctor.Start(folder + "/Tinctor", {folder + "/Tinctor", arg}));
         tinctor.WaitForExit();
-        QTRY_COMPARE(ReadAll(log), "<" + arg + ">\n");
+        QTRY_COMPARE(ReadText(log), "<" + arg + ">\n");
     }
 
     void startWithAMissingPlaneEnds()
@@ -295,7 +291,7 @@ private slots:
         QCOMPARE(GetPixel(Planes.ColorPlane, 2, 0), RGB(0, 0, 0));
 
         form->show();  // the first showing runs View
-        QCOMPARE(ReadAll(Res("Bmp2tilmO.bat.log")), "<" + Res(kColorPlaneFile) + ">\n");
+        QCOMPARE(ReadText(Res("Bmp2tilmO.bat.log")), "<" + Res(kColorPlaneFile) + ">\n");
         plat::TBitmap written;
         plat::LoadBmpFile(Res(kColorPlaneFile), written);
         QCOMPARE(GetPixel(written, 0, 0), RGB(31, 10, 31));
@@ -303,7 +299,7 @@ private slots:
         plat::LoadBmpFile(Res(kMaskPlaneFile), written);
         QCOMPARE(GetPixel(written, 0, 0), kWhite);
         QCOMPARE(GetPixel(written, 1, 0), kBlack);
-        QTRY_COMPARE(ReadAll(Res("Tilmo.log")), "<" + Res(kRawVramFile) + ">\n");
+        QTRY_COMPARE(ReadText(Res("Tilmo.log")), "<" + Res(kRawVramFile) + ">\n");
         QVERIFY(boxes_.texts.isEmpty());
         const pid_t first = ViewerProcess.Pid();
         QVERIFY(ViewerProcess.Running());
@@ -313,20 +309,20 @@ private slots:
         form->but_saveas->click();
         QCOMPARE(::kill(first, 0), -1);
         QVERIFY(ViewerProcess.Pid() != first);
-        const std::string copy = ReadAll(Res(kSkippedCopyFile));
+        const std::string copy = ReadText(Res(kSkippedCopyFile));
         QCOMPARE(copy.size(), size_t{1048576});
         QVERIFY(copy == raw.substr(204800, 1048576));
-        QTRY_COMPARE(ReadAll(Res("Tilmo.log")), "<" + Res(kRawVramFile) + ">\n<" + Res(kSkippedCopyFile) + ">\n");
+        QTRY_COMPARE(ReadText(Res("Tilmo.log")), "<" + Res(kRawVramFile) + ">\n<" + Res(kSkippedCopyFile) + ">\n");
 
         form->view_off->setText("900");
         form->but_saveas->click();
-        QCOMPARE(ReadAll(Res(kSkippedCopyFile)), raw.substr(raw.size() - 253952));
+        QCOMPARE(ReadText(Res(kSkippedCopyFile)), raw.substr(raw.size() - 253952));
 
         // A start at the end of the raw file: the whole file goes to Tilmo.
         form->view_off->setText("1024");
         form->but_saveas->click();
-        QTRY_VERIFY(ReadAll(Res("Tilmo.log")).ends_with("<" + Res(kRawVramFile) + ">\n"));
-        QCOMPARE(ReadAll(Res("Bmp2tilmO.bat.log")).size(), 4 * (Res(kColorPlaneFile).size() + 3));
+        QTRY_VERIFY(ReadText(Res("Tilmo.log")).ends_with("<" + Res(kRawVramFile) + ">\n"));
+        QCOMPARE(ReadText(Res("Bmp2tilmO.bat.log")).size(), 4 * (Res(kColorPlaneFile).size() + 3));
         QVERIFY(boxes_.texts.isEmpty());
     }
 
@@ -363,7 +359,7 @@ private slots:
         QTRY_COMPARE(CommandLine(first), (std::vector<std::string>{Res("Tilmo"), Res(kRawVramFile)}));
         QTRY_VERIFY(HoldsOpen(first, Res(kRawVramFile)));  // Tilmo has loaded it
 
-        std::ofstream(Dir("tilmo.pid")) << first;
+        WriteText(Dir("tilmo.pid"), std::to_string(first));
         form->view_off->setText("100");
         form->but_saveas->click();
         const pid_t second = ViewerProcess.Pid();
@@ -406,7 +402,7 @@ private slots:
 
         // Plane files that cannot be written: the box, and neither Save nor
         // View goes on; the old files and the running Tilmo stay.
-        const std::string colorBefore = ReadAll(Res(kColorPlaneFile)), maskBefore = ReadAll(Res(kMaskPlaneFile));
+        const std::string colorBefore = ReadText(Res(kColorPlaneFile)), maskBefore = ReadText(Res(kMaskPlaneFile));
         Planes.ColorPlane = Picture(1024, 4);
         for (const char* file : {kColorPlaneFile, kMaskPlaneFile})
             ::chmod(Res(file).c_str(), 0444);
@@ -414,8 +410,8 @@ private slots:
         form->but_save->click();
         form->but_saveas->click();
         QCOMPARE(boxes_.texts, (QStringList{"Error occured!", "Error occured!"}));
-        QCOMPARE(ReadAll(Res(kColorPlaneFile)), colorBefore);
-        QCOMPARE(ReadAll(Res(kMaskPlaneFile)), maskBefore);
+        QCOMPARE(ReadText(Res(kColorPlaneFile)), colorBefore);
+        QCOMPARE(ReadText(Res(kMaskPlaneFile)), maskBefore);
         QVERIFY(!Exists(Dir("runs.log")));
         QCOMPARE(ViewerProcess.Pid(), running);
         QVERIFY(ViewerProcess.Running());
@@ -488,7 +484,7 @@ private slots:
         dialogs_.answers.push_back(Dir("game.bin"));
         form->but_load->click();
         QCOMPARE(terminated_, 1);
-        QTRY_COMPARE(ReadAll(Dir("tinctor.log")), "<" + Dir("game.bin") + ">\n");
+        QTRY_COMPARE(ReadText(Dir("tinctor.log")), "<" + Dir("game.bin") + ">\n");
 
         // Without arguments the program ends either way, after the box.
         boxes_.texts.clear();
@@ -514,7 +510,7 @@ private slots:
         const std::string target = Dir("out dir/target \"1\".bin");
         dialogs_.answers.push_back(target);
         form->but_save->click();
-        QCOMPARE(ReadAll(Res("Tinctor2anY.bat.log")), "<" + target + ">\n");
+        QCOMPARE(ReadText(Res("Tinctor2anY.bat.log")), "<" + target + ">\n");
         QVERIFY(Exists(Res(kColorPlaneFile)));
         QVERIFY(Exists(Res(kMaskPlaneFile)));
         QVERIFY(boxes_.texts.isEmpty());
@@ -525,9 +521,8 @@ private slots:
     {
         auto form = Start(PlaneFiles());
         const std::string ini = Res(kSettingsFile);
-        std::ofstream(ini, std::ios::binary)
-            << "[Form_Input]\r\nPath=/x/\r\n\r\n\r\n[Form_Main]\r\nBPP=1\r\nOutPos1.x=16\r\nOutPos1.y=32\r\n"
-               "OutPos2.x=47\r\nOutPos2.y=95\r\nPalPos.x=0\r\nPalPos.y=480\r\nWindowState=2\r\n";
+        WriteText(ini, "[Form_Input]\r\nPath=/x/\r\n\r\n\r\n[Form_Main]\r\nBPP=1\r\nOutPos1.x=16\r\nOutPos1.y=32\r\n"
+                       "OutPos2.x=47\r\nOutPos2.y=95\r\nPalPos.x=0\r\nPalPos.y=480\r\nWindowState=2\r\n");
         form->but_fromtilmo->click();
         auto fields = [&] {
             return QStringList{form->pal_x->text(), form->pal_y->text(), form->img_x->text(),
@@ -544,9 +539,9 @@ private slots:
 
         form->img_w->setText("34");
         form->but_totilmo->click();
-        QCOMPARE(ReadAll(ini), std::string("[Form_Input]\r\nPath=/x/\r\n\r\n\r\n[Form_Main]\r\nBPP=1\r\nOutPos1.x=16\r\n"
-                                           "OutPos1.y=32\r\nOutPos2.x=49\r\nOutPos2.y=95\r\nPalPos.x=0\r\n"
-                                           "PalPos.y=480\r\nWindowState=2\r\n"));
+        QCOMPARE(ReadText(ini), std::string("[Form_Input]\r\nPath=/x/\r\n\r\n\r\n[Form_Main]\r\nBPP=1\r\nOutPos1.x=16\r\n"
+                                            "OutPos1.y=32\r\nOutPos2.x=49\r\nOutPos2.y=95\r\nPalPos.x=0\r\n"
+                                            "PalPos.y=480\r\nWindowState=2\r\n"));
         QVERIFY(boxes_.texts.isEmpty());
 
         // No settings file: zeros, the rows at the skip, the width made even.
@@ -579,13 +574,13 @@ private slots:
         QCOMPARE(boxes_.texts, QStringList{"Error occured!"});
 
         // A read-only target is refused and keeps its bytes.
-        std::ofstream(Dir("ro.bmp")) << "old";
+        WriteText(Dir("ro.bmp"), "old");
         ::chmod(Dir("ro.bmp").c_str(), 0444);
         boxes_.texts.clear();
         dialogs_.answers.push_back(Dir("ro.bmp"));
         form->img_get8->click();
         QCOMPARE(boxes_.texts, QStringList{"Error occured!"});
-        QCOMPARE(ReadAll(Dir("ro.bmp")), std::string("old"));
+        QCOMPARE(ReadText(Dir("ro.bmp")), std::string("old"));
 
         boxes_.texts.clear();
         dialogs_.answers.push_back(Dir("pal.bmp"));
@@ -601,10 +596,66 @@ private slots:
         dialogs_.answers.push_back(Dir("pal.bmp"));
         form->pal_put8->click();
         QCOMPARE(dialogs_.asked.back(), std::string("open_file"));
-        QCOMPARE(ReadAll(Res("Mspaint_use.bat.log")), "<" + Dir("pal.bmp") + ">\n");
+        QCOMPARE(ReadText(Res("Mspaint_use.bat.log")), "<" + Dir("pal.bmp") + ">\n");
         QCOMPARE(Planes.ImportPath, Res("file.mspaint.bmp"));
         QCOMPARE(GetPixel(Planes.ColorPlane, 0, 1), RGB(255, 82, 255));
         QVERIFY(boxes_.texts.isEmpty());
+    }
+
+    // The window's save dialogs refuse a file that exists and cannot be
+    // written: they say so and open again. Its open dialogs take the file.
+    // The dialogs run as a user for whom that file is read-only.
+    void saveDialogsRefuseAReadOnlyFile()
+    {
+        auto form = Start(PlaneFiles());
+        dir_->OpenToEveryone();
+        const std::string readOnly = Dir("ro.bmp"), writable = Dir("rw.bmp"), fresh = Dir("new.bmp");
+        WriteText(readOnly, "old");
+        WriteText(writable, "old");
+        ::chmod(readOnly.c_str(), 0444);
+        ::chmod(writable.c_str(), 0666);
+        const QString refusal = QString::fromStdString(readOnly) +
+                                "\nThis file is read-only.\nTry again with a different file name.";
+        struct Case {
+            TFileDialog* dialog;
+            std::deque<std::optional<std::string>> answers;  // an empty deque cancels
+            std::optional<std::string> chosen;
+            QStringList boxes;
+            size_t runs;
+            std::string remembered;  // the dialog's file name afterwards
+        };
+        const Case cases[] = {
+            {&form->save_file, {readOnly, fresh}, fresh, {refusal}, 2, fresh},
+            {&form->save_any, {readOnly, fresh}, fresh, {refusal}, 2, fresh},
+            {&form->save_file, {writable}, writable, {}, 1, writable},
+            // Refused, then cancelled: the last choice is kept.
+            {&form->save_file, {readOnly}, std::nullopt, {refusal}, 2, writable},
+            {&form->open_file, {readOnly}, readOnly, {}, 1, readOnly},
+            {&form->open_any, {readOnly}, readOnly, {}, 1, readOnly},
+        };
+        auto outcome = [](const TFileDialog& d, const std::optional<std::string>& chosen, const QStringList& boxes,
+                          size_t runs) {
+            return d.Name + ": " + chosen.value_or("cancelled") + "; boxes: " + boxes.join(" / ").toStdString() +
+                   "; runs: " + std::to_string(runs) + "; remembers " + d.FileName + "\n";
+        };
+        std::string expected;
+        for (const Case& c : cases) {
+            TFileDialog after = *c.dialog;
+            after.FileName = c.remembered;
+            expected += outcome(after, c.chosen, c.boxes, c.runs);
+        }
+        const std::string seen = testsupport::RunUnprivileged([&] {
+            std::string all;
+            for (const Case& c : cases) {
+                boxes_.texts.clear();
+                dialogs_.asked.clear();
+                dialogs_.answers = c.answers;
+                const std::optional<std::string> chosen = RunFileDialog(*c.dialog, form.get());
+                all += outcome(*c.dialog, chosen, boxes_.texts, dialogs_.asked.size());
+            }
+            return all;
+        });
+        QCOMPARE(QString::fromStdString(seen), QString::fromStdString(expected));
     }
 
     void upDownsStepWithinTheirRanges()

@@ -1,21 +1,13 @@
 #pragma once
-// What the reader and gzip tests share: gzip options set in one expression,
-// and a fixture whose files live in a temporary folder of their own.
+// What the reader and gzip tests share: a fixture whose files live in a
+// temporary folder of their own.
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "tests/support/SavestateBuilders.h"
 #include "tests/support/TempDir.h"
 
 namespace formats_test {
-
-inline fixtures::GzipOptions With(void (*set)(fixtures::GzipOptions&))
-{
-    fixtures::GzipOptions o;
-    set(o);
-    return o;
-}
 
 class FilesTest : public ::testing::Test {
 protected:

@@ -13,7 +13,6 @@
 #include "viewer/formats/kvstreams.h"
 
 using namespace fixtures;
-using formats_test::With;
 using tilmo::TGUnzipStream;
 
 namespace {

@@ -19,7 +19,6 @@
 #include "viewer/formats/pSX.h"
 
 using namespace fixtures;
-using formats_test::With;
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "platform/Paths.h"
 #include "platform/gui/FileDialog.h"
 #include "platform/gui/MessageBox.h"
+#include "tests/support/RecordingBoxes.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "viewer/ui/StatusBar.h"
 #include "viewer/ui/WindowHelpers.h"
@@ -26,20 +27,6 @@
 using namespace tilmo;
 
 namespace {
-
-class RecordingBoxes : public plat::MessageBoxHost {
-public:
-    int Show(const QString& t, plat::MsgType ty, unsigned b) override
-    {
-        text = t;
-        type = ty;
-        buttons = b;
-        return plat::mrOk;
-    }
-    QString text;
-    plat::MsgType type = plat::MsgType::Custom;
-    unsigned buttons = 0;
-};
 
 std::string S(const QString& s) { return s.toStdString(); }
 
@@ -245,7 +232,7 @@ private slots:
         ErrorBox(QStringLiteral("cannot open file \"<b>x</b>\""));
         QCOMPARE(boxes.type, plat::MsgType::Error);
         QCOMPARE(boxes.buttons, unsigned(plat::mbOK));
-        QCOMPARE(boxes.text, QStringLiteral("cannot open file \"<b>x</b>\""));
+        QCOMPARE(boxes.texts, QStringList{QStringLiteral("cannot open file \"<b>x</b>\"")});
         WarningBox(QStringLiteral("internal ID"));
         QCOMPARE(boxes.type, plat::MsgType::Warning);
         QCOMPARE(boxes.buttons, unsigned(plat::mbOK));

@@ -6,6 +6,7 @@
 #include <QPainterPath>
 #include <array>
 #include <cmath>
+#include <functional>
 
 namespace tilmo {
 
@@ -18,118 +19,109 @@ QImage Canvas()
     return img;
 }
 
+// A glyph that draw paints, antialiased, on a clear canvas.
+QImage Painted(const std::function<void(QPainter&)>& draw)
+{
+    QImage img = Canvas();
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    draw(p);
+    p.end();
+    return img;
+}
+
+// A closed outline through the corners, in order.
+QPainterPath Closed(std::initializer_list<QPointF> corners)
+{
+    QPainterPath path;
+    path.addPolygon(QPolygonF(corners));
+    path.closeSubpath();
+    return path;
+}
+
 QPen Outline(const QColor& c, qreal w = 1.0) { return QPen(c, w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin); }
 
 QImage OpenFolder()
 {
-    QImage img = Canvas();
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QColor rim(120, 80, 0);
-    // Back of the folder with its tab.
-    QPainterPath back;
-    back.moveTo(2, 7);
-    back.lineTo(11, 7);
-    back.lineTo(13, 10);
-    back.lineTo(26, 10);
-    back.lineTo(26, 27);
-    back.lineTo(2, 27);
-    back.closeSubpath();
-    p.setPen(Outline(rim));
-    p.setBrush(QColor(214, 160, 40));
-    p.drawPath(back);
-    // A sheet inside, then the open front flap leaning forward.
-    p.setBrush(Qt::white);
-    p.drawRect(QRectF(6, 12, 17, 10));
-    QPainterPath flap;
-    flap.moveTo(7, 15);
-    flap.lineTo(31, 15);
-    flap.lineTo(26, 27);
-    flap.lineTo(2, 27);
-    flap.closeSubpath();
-    p.setBrush(QColor(250, 208, 90));
-    p.drawPath(flap);
-    return img;
+    return Painted([](QPainter& p) {
+        const QColor rim(120, 80, 0);
+        // Back of the folder with its tab.
+        p.setPen(Outline(rim));
+        p.setBrush(QColor(214, 160, 40));
+        p.drawPath(Closed({{2, 7}, {11, 7}, {13, 10}, {26, 10}, {26, 27}, {2, 27}}));
+        // A sheet inside, then the open front flap leaning forward.
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(6, 12, 17, 10));
+        p.setBrush(QColor(250, 208, 90));
+        p.drawPath(Closed({{7, 15}, {31, 15}, {26, 27}, {2, 27}}));
+    });
 }
 
 QImage Star()
 {
-    QImage img = Canvas();
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPolygonF star;
-    for (int i = 0; i < 10; ++i) {
-        const double r = i % 2 == 0 ? 14.5 : 6.0;
-        const double a = -M_PI / 2 + i * M_PI / 5;
-        star << QPointF(16 + r * std::cos(a), 17 + r * std::sin(a));
-    }
-    p.setPen(Outline(QColor(170, 110, 0)));
-    p.setBrush(QColor(255, 215, 0));
-    p.drawPolygon(star);
-    return img;
+    return Painted([](QPainter& p) {
+        QPolygonF star;
+        for (int i = 0; i < 10; ++i) {
+            const double r = i % 2 == 0 ? 14.5 : 6.0;
+            const double a = -M_PI / 2 + i * M_PI / 5;
+            star << QPointF(16 + r * std::cos(a), 17 + r * std::sin(a));
+        }
+        p.setPen(Outline(QColor(170, 110, 0)));
+        p.setBrush(QColor(255, 215, 0));
+        p.drawPolygon(star);
+    });
 }
 
 QImage Floppy()
 {
-    QImage img = Canvas();
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath body;
-    body.moveTo(3, 3);
-    body.lineTo(26, 3);
-    body.lineTo(29, 6);
-    body.lineTo(29, 29);
-    body.lineTo(3, 29);
-    body.closeSubpath();
-    p.setPen(Outline(QColor(10, 20, 60)));
-    p.setBrush(QColor(40, 70, 160));
-    p.drawPath(body);
-    // Metal shutter with its window, and the paper label.
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(200, 200, 210));
-    p.drawRect(QRectF(9, 3.5, 14, 9));
-    p.setBrush(QColor(40, 70, 160));
-    p.drawRect(QRectF(18, 5, 3, 6));
-    p.setBrush(Qt::white);
-    p.drawRect(QRectF(7, 17, 18, 11));
-    p.setPen(Outline(QColor(150, 150, 170)));
-    for (int y : {20, 23, 26})
-        p.drawLine(QPointF(9, y), QPointF(23, y));
-    return img;
+    return Painted([](QPainter& p) {
+        p.setPen(Outline(QColor(10, 20, 60)));
+        p.setBrush(QColor(40, 70, 160));
+        p.drawPath(Closed({{3, 3}, {26, 3}, {29, 6}, {29, 29}, {3, 29}}));
+        // Metal shutter with its window, and the paper label.
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(200, 200, 210));
+        p.drawRect(QRectF(9, 3.5, 14, 9));
+        p.setBrush(QColor(40, 70, 160));
+        p.drawRect(QRectF(18, 5, 3, 6));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(7, 17, 18, 11));
+        p.setPen(Outline(QColor(150, 150, 170)));
+        for (int y : {20, 23, 26})
+            p.drawLine(QPointF(9, y), QPointF(23, y));
+    });
 }
 
 QImage PaletteAndBrush()
 {
-    QImage img = Canvas();
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    // The board, with its thumb hole cut out.
-    QPainterPath board;
-    board.addEllipse(QRectF(1, 5, 27, 22));
-    QPainterPath hole;
-    hole.addEllipse(QRectF(14, 17, 6, 5));
-    board = board.subtracted(hole);
-    p.setPen(Outline(QColor(110, 70, 30)));
-    p.setBrush(QColor(225, 185, 130));
-    p.drawPath(board);
-    p.setPen(Qt::NoPen);
-    const std::array<std::pair<QPointF, QColor>, 5> blobs{{{{7, 12}, Qt::red},
-                                                           {{12, 9}, QColor(255, 220, 0)},
-                                                           {{18, 9}, QColor(0, 170, 0)},
-                                                           {{23, 12}, QColor(0, 80, 255)},
-                                                           {{7, 19}, Qt::white}}};
-    for (const auto& [at, colour] : blobs) {
-        p.setBrush(colour);
-        p.drawEllipse(at, 2.5, 2.5);
-    }
-    // The brush across the board: handle, ferrule and a red-tipped head.
-    p.setPen(QPen(QColor(120, 60, 20), 3, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(30, 30), QPointF(21, 21));
-    p.setPen(QPen(QColor(180, 180, 190), 3, Qt::SolidLine, Qt::FlatCap));
-    p.drawLine(QPointF(21, 21), QPointF(18.5, 18.5));
-    p.setPen(QPen(QColor(200, 0, 0), 2.5, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(18.5, 18.5), QPointF(15.5, 15.5));
-    return img;
+    return Painted([](QPainter& p) {
+        // The board, with its thumb hole cut out.
+        QPainterPath board;
+        board.addEllipse(QRectF(1, 5, 27, 22));
+        QPainterPath hole;
+        hole.addEllipse(QRectF(14, 17, 6, 5));
+        board = board.subtracted(hole);
+        p.setPen(Outline(QColor(110, 70, 30)));
+        p.setBrush(QColor(225, 185, 130));
+        p.drawPath(board);
+        p.setPen(Qt::NoPen);
+        const std::array<std::pair<QPointF, QColor>, 5> blobs{{{{7, 12}, Qt::red},
+                                                               {{12, 9}, QColor(255, 220, 0)},
+                                                               {{18, 9}, QColor(0, 170, 0)},
+                                                               {{23, 12}, QColor(0, 80, 255)},
+                                                               {{7, 19}, Qt::white}}};
+        for (const auto& [at, colour] : blobs) {
+            p.setBrush(colour);
+            p.drawEllipse(at, 2.5, 2.5);
+        }
+        // The brush across the board: handle, ferrule and a red-tipped head.
+        p.setPen(QPen(QColor(120, 60, 20), 3, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(30, 30), QPointF(21, 21));
+        p.setPen(QPen(QColor(180, 180, 190), 3, Qt::SolidLine, Qt::FlatCap));
+        p.drawLine(QPointF(21, 21), QPointF(18.5, 18.5));
+        p.setPen(QPen(QColor(200, 0, 0), 2.5, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(18.5, 18.5), QPointF(15.5, 15.5));
+    });
 }
 
 // The corner colours of the depth glyphs: blue top left, cyan top right,
@@ -183,39 +175,35 @@ QImage CrossHair(const QColor& rectangle)
 
 QImage FourWayArrow()
 {
-    QImage img = Canvas();
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    // One outline around all four arrows: the upper arrow from its left
-    // shaft edge to the centre, turned a quarter at a time.
-    const QPointF quarter[] = {{-2, -9}, {-6, -9}, {0, -15}, {6, -9}, {2, -9}, {2, -2}};
-    QPolygonF arrow;
-    for (int k = 0; k < 4; ++k) {
-        QTransform t;
-        t.translate(16, 16);
-        t.rotate(90.0 * k);
-        for (const QPointF& q : quarter)
-            arrow << t.map(q);
-    }
-    p.setPen(Outline(QColor(70, 70, 70)));
-    p.setBrush(QColor(160, 160, 160));
-    p.drawPolygon(arrow);
-    return img;
+    return Painted([](QPainter& p) {
+        // One outline around all four arrows: the upper arrow from its left
+        // shaft edge to the centre, turned a quarter at a time.
+        const QPointF quarter[] = {{-2, -9}, {-6, -9}, {0, -15}, {6, -9}, {2, -9}, {2, -2}};
+        QPolygonF arrow;
+        for (int k = 0; k < 4; ++k) {
+            QTransform t;
+            t.translate(16, 16);
+            t.rotate(90.0 * k);
+            for (const QPointF& q : quarter)
+                arrow << t.map(q);
+        }
+        p.setPen(Outline(QColor(70, 70, 70)));
+        p.setBrush(QColor(160, 160, 160));
+        p.drawPolygon(arrow);
+    });
 }
 
 QImage Magnifier()
 {
-    QImage img = Canvas();
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(60, 40, 20), 5, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(20, 20), QPointF(29, 29));
-    p.setPen(QPen(QColor(60, 60, 70), 2.5));
-    p.setBrush(QColor(190, 225, 255, 200));
-    p.drawEllipse(QPointF(13, 13), 10, 10);
-    p.setPen(QPen(Qt::white, 1.5, Qt::SolidLine, Qt::RoundCap));
-    p.drawArc(QRectF(7, 7, 12, 12), 100 * 16, 70 * 16);
-    return img;
+    return Painted([](QPainter& p) {
+        p.setPen(QPen(QColor(60, 40, 20), 5, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(20, 20), QPointF(29, 29));
+        p.setPen(QPen(QColor(60, 60, 70), 2.5));
+        p.setBrush(QColor(190, 225, 255, 200));
+        p.drawEllipse(QPointF(13, 13), 10, 10);
+        p.setPen(QPen(Qt::white, 1.5, Qt::SolidLine, Qt::RoundCap));
+        p.drawArc(QRectF(7, 7, 12, 12), 100 * 16, 70 * 16);
+    });
 }
 
 }  // namespace

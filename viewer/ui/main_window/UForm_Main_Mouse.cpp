@@ -28,6 +28,16 @@ int ToInt(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN,
 
 QPoint Floor(const QPointF& p) { return {int(std::floor(p.x())), int(std::floor(p.y()))}; }
 
+// A pane's new mode: a drag-scroll of that pane ends, and the mode's
+// button is down.
+void EnterMode(TForm_Main& form, TImage* pane, QToolButton* button)
+{
+    if (form.DragImage() == pane)
+        form.EndDrag();
+    if (!button->isChecked())
+        button->setChecked(true);
+}
+
 // Pointer warping is the nearest thing to confining the pointer that the
 // window systems allow; elsewhere (Wayland, offscreen) the clamp of the
 // drag position alone keeps the scrolling within its range.
@@ -152,10 +162,7 @@ void TForm_Main::SetInputMode(QToolButton* button)
     } else {
         AssertionFailure();
     }
-    if (dragImage_ == Image_Input)
-        EndDrag();
-    if (!button->isChecked())
-        button->setChecked(true);
+    EnterMode(*this, Image_Input, button);
     InputMode = mode;
     Image_Input->setCursor(cursor);
     ScrollBox_Input->viewport()->setCursor(cursor);
@@ -170,10 +177,7 @@ void TForm_Main::SetOutputMode(QToolButton* button)
         mode = TOutputMode::omOutputZoom;
     else
         AssertionFailure();
-    if (dragImage_ == Image_Output)
-        EndDrag();
-    if (!button->isChecked())
-        button->setChecked(true);
+    EnterMode(*this, Image_Output, button);
     OutputMode = mode;
     Image_Output->setCursor(ScreenCursor(mode == TOutputMode::omOutputScroll ? crHand : crZoom));
 }
