@@ -229,6 +229,7 @@ std::optional<std::string> ProfileReplace(std::string_view content, std::string_
     Line line;
     std::string out;
     bool done = false;
+    bool addedHeader = false;
     while (!done && reader.Next(line)) {
         const ParsedLine p = Parse(text, line);
         if (p.kind == LineKind::Header) {
@@ -270,10 +271,12 @@ std::optional<std::string> ProfileReplace(std::string_view content, std::string_
             out += *lineEnd;
         out += *header + *lineEnd + *newLine + *lineEnd;
         out.append(tail);
+        addedHeader = true;
     }
-    // A Windows-1252 file whose last other bytes leave with the old line
-    // would read as UTF-8 from now on, and its text would change.
-    if (DetectEncoding(out) != encoding && !(encoding == TextEncoding::Cp1252 && IsAscii(out)))
+    // A Windows-1252 file whose last bytes that are not UTF-8 leave with
+    // the old line reads as UTF-8 from now on: fine for ASCII lines, which
+    // read the same either way, but a non-ASCII line would not read back.
+    if (DetectEncoding(out) != encoding && !(IsAscii(*newLine) && (!addedHeader || IsAscii(*header))))
         return std::nullopt;
     return out;
 }

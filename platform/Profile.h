@@ -36,8 +36,8 @@ std::optional<std::string> ProfileLookup(std::string_view content, std::string_v
 // without an end gets one first). An odd last byte of a UTF-16 file is no
 // character and stays the file's last byte. Nullopt, when the text cannot
 // be written as the file is read: an argument that is not UTF-8, a
-// character that Windows-1252 lacks, or a Windows-1252 file that the new
-// line would make read as UTF-8.
+// character that Windows-1252 lacks, or non-ASCII text for a Windows-1252
+// file that would read as UTF-8 once the old line is gone.
 std::optional<std::string> ProfileReplace(std::string_view content, std::string_view section,
                                           std::string_view key, std::string_view value);
 

@@ -142,6 +142,8 @@ TEST(ProfileReplaceTest, EncodesTheLineAsTheFileIsRead)
         {"Windows-1252 file that would turn UTF-8", "[A]\r\nk=\xE9\r\n", "A", "k", "\xC3\x83\xC2\xA9",
          std::nullopt},
         {"Windows-1252 file that turns ASCII", "[A]\r\nk=\xE9\r\n", "A", "k", "e", "[A]\r\nk=e\r\n"},
+        {"Windows-1252 file that turns UTF-8 by an ASCII line", "[A]\r\nk=\xE9\r\nn=\xC3\xA9\r\n", "A", "k", "e",
+         "[A]\r\nk=e\r\nn=\xC3\xA9\r\n"},
         {"valid UTF-8 stays UTF-8", "[A]\r\nName=Caf\xC3\xA9\r\n", "A", "Ort", "K\xC3\xB6ln",
          "[A]\r\nName=Caf\xC3\xA9\r\nOrt=K\xC3\xB6ln\r\n"},
         {"UTF-8 mark over bytes that are not UTF-8", "\xEF\xBB\xBF[A]\r\nx=\xE9\r\n", "A", "k", "\xC3\xA9",
