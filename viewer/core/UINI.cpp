@@ -327,6 +327,11 @@ void TINI::LoadFromText(std::string_view bytes)
         for (Entry& e : s.entries)
             if (e.live)
                 lines->push_back(e.key + "=" + e.value);
+        // A section whose keys were all removed again is no section, like a
+        // header without keys: a save would write a bare header that the
+        // next load drops.
+        if (lines->empty())
+            continue;
         sectionNames_.push_back(s.name);
         sections_.Insert(sections_.Count(), std::move(lines));
     }

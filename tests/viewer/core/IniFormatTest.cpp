@@ -53,6 +53,8 @@ TEST(IniFormat, LinesAreTakenByTheReadRules)
         {"a repeated key replaces at its place", "[S]\r\na=1\r\nb=2\r\nA=3\r\n", "[S]\r\nA=3\r\nb=2\r\n"},
         {"a repeated key with empty value removes it", "[S]\r\nPos=10,20\r\nb=2\r\nPos=\r\n", "[S]\r\nb=2\r\n"},
         {"a removed key comes back at the end", "[S]\r\na=1\r\nb=2\r\na=\r\na=3\r\n", "[S]\r\nb=2\r\na=3\r\n"},
+        {"a section whose keys are all removed is none", "[S]\r\nPos=10,20\r\nPos=\r\n[T]\r\nk=v\r\n",
+         "[T]\r\nk=v\r\n"},
         {"a first empty value stays", "[S]\r\nFont.Style=\r\n", "[S]\r\nFont.Style=\r\n"},
         {"comment after a blank", "[S]\r\nBPP=2 ; depth\r\n", "[S]\r\nBPP=2\r\n"},
         {"comment after a tab", "[S]\r\nBPP=2\t;depth\r\n", "[S]\r\nBPP=2\r\n"},
@@ -121,7 +123,8 @@ TEST(IniFormat, NoSectionAfterALoadAndEveryCharacterOfANameCounts)
 TEST(IniFormat, LoadingEqualsWritingEachLineInTurn)
 {
     // The loader keeps an index for speed; it must end where SetSection and
-    // WriteString called line by line end.
+    // WriteString called line by line end, but for sections left without
+    // keys, which it drops.
     const std::vector<std::string> pieces = {"[s]", "[S]", "[t]", "[]", "a=1", "A=2", "a=", "b=x", "B=", "c=",
                                              "=9", "junk", "b=y", "C=z"};
     std::mt19937 rng(12345);
@@ -140,7 +143,16 @@ TEST(IniFormat, LoadingEqualsWritingEachLineInTurn)
                 byHand.WriteString(line.substr(0, eq), line.substr(eq + 1));
             }
         }
-        ASSERT_EQ(Loaded(file), byHand.SaveToText()) << file;
+        std::string expected;
+        for (const std::string& name : std::vector<std::string>(byHand.SectionNames())) {
+            byHand.SetSection(name);
+            if (byHand.Section()->empty())
+                continue;
+            expected += (expected.empty() ? "[" : "\r\n\r\n[") + name + "]\r\n";
+            for (const std::string& line : *byHand.Section())
+                expected += line + "\r\n";
+        }
+        ASSERT_EQ(Loaded(file), expected) << file;
     }
 }
 
