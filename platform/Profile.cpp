@@ -212,8 +212,7 @@ std::optional<std::string> ProfileReplace(std::string_view content, std::string_
     const QString wantedSection = DecodeUtf8(section), wantedKey = DecodeUtf8(key);
     const std::optional<std::string> newLine = EncodeAs(wantedKey + u'=' + DecodeUtf8(value), encoding);
     const std::optional<std::string> lineEnd = EncodeAs(QStringLiteral("\r\n"), encoding);
-    const std::optional<std::string> header = EncodeAs(u'[' + wantedSection + u']', encoding);
-    if (!newLine || !lineEnd || !header)
+    if (!newLine || !lineEnd)
         return std::nullopt;
 
     auto bytes = [&](size_t fromUnit, size_t toUnit) {
@@ -229,7 +228,7 @@ std::optional<std::string> ProfileReplace(std::string_view content, std::string_
     Line line;
     std::string out;
     bool done = false;
-    bool addedHeader = false;
+    std::optional<std::string> header;  // of a section that is added
     while (!done && reader.Next(line)) {
         const ParsedLine p = Parse(text, line);
         if (p.kind == LineKind::Header) {
@@ -265,18 +264,21 @@ std::optional<std::string> ProfileReplace(std::string_view content, std::string_
         out.append(bytes(insertAfter.next, text.Count()));
         out.append(tail);
     } else {
+        // Only a section that is added needs its name in the file's encoding.
+        header = EncodeAs(u'[' + wantedSection + u']', encoding);
+        if (!header)
+            return std::nullopt;
         out.assign(head);
         out.append(bytes(0, text.Count()));
         if (text.Count() > 0 && !IsLineEnd(text.At(text.Count() - 1)))
             out += *lineEnd;
         out += *header + *lineEnd + *newLine + *lineEnd;
         out.append(tail);
-        addedHeader = true;
     }
     // A Windows-1252 file whose last bytes that are not UTF-8 leave with
     // the old line reads as UTF-8 from now on: fine for ASCII lines, which
     // read the same either way, but a non-ASCII line would not read back.
-    if (DetectEncoding(out) != encoding && !(IsAscii(*newLine) && (!addedHeader || IsAscii(*header))))
+    if (DetectEncoding(out) != encoding && !(IsAscii(*newLine) && (!header || IsAscii(*header))))
         return std::nullopt;
     return out;
 }

@@ -139,6 +139,8 @@ TEST(ProfileReplaceTest, EncodesTheLineAsTheFileIsRead)
         {"Windows-1252 key found again", "[Caf\xE9]\r\nGr\xF6\xDF" "e=1\r\n", "CAF\xC3\x89", "GR\xC3\x96\xC3\x9F" "E",
          "2", "[Caf\xE9]\r\nGR\xD6\xDF" "E=2\r\n"},
         {"Windows-1252 cannot hold the text", "[A]\r\nName=Caf\xE9\r\n", "A", "k", "\xCE\xA9", std::nullopt},
+        {"Windows-1252 section found by a name it cannot hold", "[Kelvin]\r\nName=Caf\xE9\r\n", "\xE2\x84\xAA" "elvin",
+         "k", "1", "[Kelvin]\r\nName=Caf\xE9\r\nk=1\r\n"},
         {"Windows-1252 file that would turn UTF-8", "[A]\r\nk=\xE9\r\n", "A", "k", "\xC3\x83\xC2\xA9",
          std::nullopt},
         {"Windows-1252 file that turns ASCII", "[A]\r\nk=\xE9\r\n", "A", "k", "e", "[A]\r\nk=e\r\n"},
