@@ -70,7 +70,8 @@ void CheckTypedReads(tilmo::TINI& ini)
                 Check(!i64 && big == 12345, "ReadInt64 raises only on no integer, leaving the variable");
             }
             Check(ini.ReadList(key) && ini.Values == tilmo::SplitListValue(value), "ReadList");
-            Check(tilmo::SplitListValue(tilmo::JoinListValue(ini.Values)) == ini.Values, "a list joins and splits back");
+            Check(tilmo::SplitListValue(tilmo::JoinListValue(ini.Values)) == ini.Values,
+                  "a list joins and splits back");
         }
         tilmo::TPlacement placement;
         tilmo::TFontInfo font;

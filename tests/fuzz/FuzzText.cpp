@@ -76,7 +76,8 @@ std::optional<int64_t> PlainOffset(const QString& t)
     __int128 result;
     if (hex && v <= 0xFFFFFFFFu)
         result = static_cast<int32_t>(static_cast<uint32_t>(v));  // eight digits' worth: the 32-bit pattern
-    else if (const auto limit = static_cast<unsigned __int128>(1) << 63; v > limit || (v == limit && (hex || !negative)))
+    else if (const auto limit = static_cast<unsigned __int128>(1) << 63;
+             v > limit || (v == limit && (hex || !negative)))
         return std::nullopt;
     else
         result = static_cast<__int128>(v);

@@ -90,7 +90,8 @@ std::string Written(plat::PixelFormat format, int w, int h)
     for (size_t i = 0; i < bmp.ByteSize(); ++i)
         bmp.Bits()[i] = static_cast<uint8_t>(i * 37 + 11);
     for (int i = 0; i < 256; ++i)
-        bmp.ColorTable()[static_cast<size_t>(i)] = plat::RGBQuad{static_cast<uint8_t>(i), 3, static_cast<uint8_t>(~i), 0};
+        bmp.ColorTable()[static_cast<size_t>(i)] =
+            plat::RGBQuad{static_cast<uint8_t>(i), 3, static_cast<uint8_t>(~i), 0};
     const std::vector<uint8_t> bytes = plat::EncodeBmp(bmp);
     return std::string(bytes.begin(), bytes.end());
 }
@@ -304,7 +305,8 @@ int main(int argc, char** argv)
     Seed("serials", "two_lines_and_a_duplicate",
          first + "\r\n" + GameLine("", "2", "SLUS-00595", "NTSC-U", "", "2/2", "") + "\r\n" +
              GameLine("", "2", "SLUS-00595", "", "", "", "") + "\n");
-    Seed("serials", "short_and_empty_lines", "Short\r\n\r\n\r\n" + GameLine("Name\twith tab", "", "AB-1", "", "", "", ""));
+    Seed("serials", "short_and_empty_lines",
+         "Short\r\n\r\n\r\n" + GameLine("Name\twith tab", "", "AB-1", "", "", "", ""));
     Seed("serials", "cp1252", GameLine("Caf\xE9", "", "ABCDEFGHIJ", "PAL", "", "", "\x80") + "\r\n");
     Seed("serials", "utf16", Utf16le(GameLine("Game", "", "SCES-00001", "PAL", "", "", "")));
     Seed("serials", "case_duplicates", GameLine("G", "", "abcd-12345", "", "", "", "") + "\n" +
@@ -333,8 +335,10 @@ int main(int argc, char** argv)
     Seed("coords", "odd_width_from_tilmo", fields({"512", "0", "0", "0", "33", "512", "0"}, 2 | 0xFC, 0) +
                                                Pieces({"/a/", "/b;c/", "x.pal"}));
     Seed("coords", "bad_field", fields({"$10", "x1f", "abc", "0", "5", "7", "3"}, 1, 7) + "[Form_Main]\r\nPalPos.x=1");
-    Seed("coords", "extremes", fields({"2147483647", "-2147483648", "2147483647", "0", "2", "2147483647", "-1"}, 2 | 0x54,
-                                      0x80000000u) + Pieces({"", "", ""}));
-    Seed("coords", "utf16_file", fields({"1", "2", "3", "4", "5", "6", "7"}, 0, 0) + Utf16le("[Form_Main]\r\nPalPos.x=1\r\n"));
+    Seed("coords", "extremes",
+         fields({"2147483647", "-2147483648", "2147483647", "0", "2", "2147483647", "-1"}, 2 | 0x54, 0x80000000u) +
+             Pieces({"", "", ""}));
+    Seed("coords", "utf16_file",
+         fields({"1", "2", "3", "4", "5", "6", "7"}, 0, 0) + Utf16le("[Form_Main]\r\nPalPos.x=1\r\n"));
     return 0;
 }
