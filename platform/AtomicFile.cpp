@@ -4,10 +4,61 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace plat {
+
+namespace {
+
+AtomicFileTestHooks g_hooks;
+
+void Step(AtomicStep step)
+{
+    if (g_hooks.step)
+        g_hooks.step(step);
+}
+
+std::string FolderOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// A fresh name beside the target, as mkstemp would choose it.
+std::string TemporaryName(const std::string& target)
+{
+    static constexpr char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static std::mt19937_64 random{std::random_device{}()};
+    std::string name = target + ".";
+    for (int i = 0; i < 6; ++i)
+        name += kChars[random() % (sizeof(kChars) - 1)];
+    return name;
+}
+
+// Gives the unnamed file behind fd a new name beside the target.
+int LinkUnnamed(int fd, const std::string& target, std::string& name)
+{
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = TemporaryName(target);
+        int r = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW);
+        if (r != 0 && errno == ENOENT && ::access("/proc/self/fd", F_OK) != 0)
+            r = ::linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH);  // no /proc
+        if (r == 0)
+            return 0;
+        if (errno != EEXIST)
+            return errno;
+    }
+    return EEXIST;
+}
+
+}  // namespace
+
+void SetAtomicFileTestHooks(const AtomicFileTestHooks& hooks) { g_hooks = hooks; }
 
 AtomicFile::AtomicFile(std::string target) : target_(std::move(target)) {}
 
@@ -19,36 +70,48 @@ AtomicFile::~AtomicFile()
         ::unlink(temp_.c_str());
 }
 
+bool AtomicFile::Fail(int code)
+{
+    error_ = target_ + ": " + std::strerror(code);
+    failed_ = true;
+    return false;
+}
+
 bool AtomicFile::Open()
 {
     // The rename would replace a file whatever its mode; a target that the
     // user may not write, or that has no write bit for anyone (which holds
     // for root too), is refused here and left as it was.
     struct stat old {};
-    if (::stat(target_.c_str(), &old) == 0 && (::access(target_.c_str(), W_OK) != 0 || (old.st_mode & 0222) == 0)) {
-        error_ = target_ + ": " + std::strerror(EACCES);
-        failed_ = true;
-        return false;
-    }
-    std::string pattern = target_ + ".XXXXXX";
-    const int fd = ::mkstemp(pattern.data());
+    const bool exists = ::stat(target_.c_str(), &old) == 0;
+    if (exists && (::access(target_.c_str(), W_OK) != 0 || (old.st_mode & 0222) == 0))
+        return Fail(EACCES);
+    // Created with 0666 less the umask; an old file's permissions replace that.
+    int fd = -1;
+    if (!g_hooks.namedOnly)
+        fd = ::open(FolderOf(target_).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     if (fd < 0) {
-        error_ = target_ + ": " + std::strerror(errno);
-        failed_ = true;
-        return false;
-    }
-    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
-    // Keep the permissions of the file being replaced, else the usual 0666 less umask.
-    struct stat st {};
-    if (::stat(target_.c_str(), &st) == 0) {
-        ::fchmod(fd, st.st_mode & 07777);
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::fchmod(fd, 0666 & ~mask);
+        // The file system takes no unnamed files (or the folder is not there,
+        // which the named file reports as well).
+        for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+            temp_ = TemporaryName(target_);
+            fd = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd < 0 && errno != EEXIST)
+                break;
+        }
+        if (fd < 0) {
+            const int code = errno;
+            temp_.clear();
+            return Fail(code);
+        }
     }
     fd_ = fd;
-    temp_ = pattern;
+    if (exists) {
+        oldMode_ = static_cast<int>(old.st_mode & 07777);
+        if (::fchmod(fd_, static_cast<mode_t>(oldMode_ & 0777)) != 0)
+            return Fail(errno);
+    }
+    Step(AtomicStep::Created);
     return true;
 }
 
@@ -61,14 +124,12 @@ bool AtomicFile::Write(const void* data, size_t count)
         const ssize_t r = ::write(fd_, p, count);
         if (r < 0 && errno == EINTR)
             continue;
-        if (r <= 0) {
-            error_ = target_ + ": " + std::strerror(r < 0 ? errno : EIO);
-            failed_ = true;
-            return false;
-        }
+        if (r <= 0)
+            return Fail(r < 0 ? errno : EIO);
         p += r;
         count -= static_cast<size_t>(r);
     }
+    Step(AtomicStep::Written);
     return true;
 }
 
@@ -76,19 +137,27 @@ bool AtomicFile::Commit()
 {
     if (fd_ < 0 || failed_)
         return false;
-    if (::fsync(fd_) != 0 || ::close(fd_) != 0) {
-        fd_ = -1;
-        error_ = target_ + ": " + std::strerror(errno);
-        failed_ = true;
-        return false;
+    // Writing clears set-user-ID and set-group-ID bits, so those are set last.
+    if (oldMode_ > 0 && (oldMode_ & 07000) != 0 && ::fchmod(fd_, static_cast<mode_t>(oldMode_)) != 0)
+        return Fail(errno);
+    if (::fsync(fd_) != 0)
+        return Fail(errno);
+    Step(AtomicStep::Synced);
+    if (temp_.empty()) {
+        if (const int code = LinkUnnamed(fd_, target_, temp_); code != 0) {
+            temp_.clear();
+            return Fail(code);
+        }
+        Step(AtomicStep::Named);
     }
+    const int closed = ::close(fd_);
     fd_ = -1;
-    if (::rename(temp_.c_str(), target_.c_str()) != 0) {
-        error_ = target_ + ": " + std::strerror(errno);
-        failed_ = true;
-        return false;
-    }
+    if (closed != 0)
+        return Fail(errno);
+    if (::rename(temp_.c_str(), target_.c_str()) != 0)
+        return Fail(errno);
     temp_.clear();
+    Step(AtomicStep::Replaced);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/Profile.h"
 
 #include <QString>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <limits>
@@ -18,234 +19,136 @@ namespace {
 // A settings file larger than this is not one; reading it fails.
 constexpr int64_t kMaxProfileBytes = int64_t{64} << 20;
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view Trim(std::string_view s)
-{
-    while (!s.empty() && IsBlank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
-
-QString Decode(std::string_view bytes, bool utf8)
-{
-    if (utf8)
-        return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
-    QString out;
-    out.reserve(static_cast<qsizetype>(bytes.size()));
-    for (char c : bytes)
-        out.append(QChar(Cp1252ToUnicode(static_cast<unsigned char>(c))));
-    return out;
-}
-
-bool SameName(std::string_view fileText, std::string_view wanted, bool utf8)
-{
-    bool ascii = true;
-    for (char c : fileText)
-        ascii &= static_cast<unsigned char>(c) < 0x80;
-    for (char c : wanted)
-        ascii &= static_cast<unsigned char>(c) < 0x80;
-    if (ascii) {
-        if (fileText.size() != wanted.size())
-            return false;
-        for (size_t i = 0; i < fileText.size(); ++i) {
-            auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
-            if (lower(fileText[i]) != lower(wanted[i]))
-                return false;
-        }
-        return true;
+// The file's text after its mark as a row of units: bytes, or the 16-bit
+// units of a UTF-16 file. Lines, blanks, brackets and "=" are found among
+// the units; names and values are decoded from their units only.
+class UnitText {
+public:
+    explicit UnitText(std::string_view bytes)
+        : bytes_(bytes), encoding_(DetectEncoding(bytes)), start_(MarkSize(encoding_)),
+          width_(encoding_ == TextEncoding::Utf16LE || encoding_ == TextEncoding::Utf16BE ? 2 : 1),
+          count_((bytes.size() - start_) / width_)
+    {
     }
-    return Decode(fileText, utf8).compare(Decode(wanted, true), Qt::CaseInsensitive) == 0;
-}
+    TextEncoding Encoding() const { return encoding_; }
+    size_t Count() const { return count_; }
+    char16_t At(size_t i) const
+    {
+        const size_t b = ByteOf(i);
+        const auto lo = static_cast<unsigned char>(bytes_[b]);
+        if (width_ == 1)
+            return lo;
+        const auto hi = static_cast<unsigned char>(bytes_[b + 1]);
+        return static_cast<char16_t>(encoding_ == TextEncoding::Utf16LE ? lo | (hi << 8) : (lo << 8) | hi);
+    }
+    // Byte offset of unit i (Count() gives the end of the last whole unit).
+    size_t ByteOf(size_t i) const { return start_ + i * width_; }
+    QString Decode(size_t begin, size_t end) const
+    {
+        return DecodeAs(bytes_.substr(ByteOf(begin), ByteOf(end) - ByteOf(begin)), encoding_);
+    }
 
-struct Line {
-    size_t begin = 0;  // first byte
-    size_t end = 0;    // one past the last byte before the line end
-    size_t next = 0;   // first byte of the next line
+private:
+    std::string_view bytes_;
+    TextEncoding encoding_;
+    size_t start_;
+    size_t width_;
+    size_t count_;
 };
 
-// Walks the lines of an 8-bit text from start on.
+bool IsBlank(char16_t c) { return c == u' ' || c == u'\t'; }
+bool IsLineEnd(char16_t c) { return c == u'\r' || c == u'\n'; }
+
+struct Line {
+    size_t begin = 0;  // first unit
+    size_t end = 0;    // one past the last unit before the line end
+    size_t next = 0;   // first unit of the next line
+};
+
+// Walks the lines of the text.
 class LineReader {
 public:
-    LineReader(std::string_view text, size_t start) : text_(text), pos_(start) {}
+    explicit LineReader(const UnitText& text) : text_(text) {}
     bool Next(Line& line)
     {
-        if (pos_ >= text_.size())
+        const size_t n = text_.Count();
+        if (pos_ >= n)
             return false;
         line.begin = pos_;
         size_t i = pos_;
-        while (i < text_.size() && text_[i] != '\r' && text_[i] != '\n')
+        while (i < n && !IsLineEnd(text_.At(i)))
             ++i;
         line.end = i;
-        if (i < text_.size() && text_[i] == '\r')
-            ++i;
-        if (line.end < text_.size() && text_[line.end] == '\r' && i < text_.size() && text_[i] == '\n')
-            ++i;
-        else if (i == line.end && i < text_.size())
-            ++i;  // a lone LF
+        if (i < n && text_.At(i) == u'\r' && i + 1 < n && text_.At(i + 1) == u'\n')
+            i += 2;
+        else if (i < n)
+            ++i;  // a lone CR or LF
         line.next = i;
         pos_ = i;
         return true;
     }
 
 private:
-    std::string_view text_;
-    size_t pos_;
+    const UnitText& text_;
+    size_t pos_ = 0;
 };
 
 enum class LineKind { Other, Header, Key };
 
 struct ParsedLine {
     LineKind kind = LineKind::Other;
-    std::string_view name;   // header name or key
-    std::string_view value;  // key lines only
+    size_t nameBegin = 0, nameEnd = 0;    // header name or key
+    size_t valueBegin = 0, valueEnd = 0;  // key lines only
 };
 
-ParsedLine Parse(std::string_view raw)
+void Trim(const UnitText& t, size_t& begin, size_t& end)
+{
+    while (begin < end && IsBlank(t.At(begin)))
+        ++begin;
+    while (end > begin && IsBlank(t.At(end - 1)))
+        --end;
+}
+
+ParsedLine Parse(const UnitText& t, const Line& line)
 {
     ParsedLine out;
-    const std::string_view t = Trim(raw);
-    if (t.empty() || t.front() == ';')
+    size_t b = line.begin, e = line.end;
+    Trim(t, b, e);
+    if (b == e || t.At(b) == u';')
         return out;
-    if (t.front() == '[') {
-        std::string_view name = t.substr(1);
-        const size_t close = name.find(']');
-        if (close != std::string_view::npos)
-            name = name.substr(0, close);
+    if (t.At(b) == u'[') {
+        size_t nameEnd = b + 1;
+        while (nameEnd < e && t.At(nameEnd) != u']')
+            ++nameEnd;
         out.kind = LineKind::Header;
-        out.name = Trim(name);
+        out.nameBegin = b + 1;
+        out.nameEnd = nameEnd;
+        Trim(t, out.nameBegin, out.nameEnd);
         return out;
     }
-    const size_t eq = t.find('=');
-    if (eq == std::string_view::npos)
+    size_t eq = b;
+    while (eq < e && t.At(eq) != u'=')
+        ++eq;
+    if (eq == e)
         return out;
     out.kind = LineKind::Key;
-    out.name = Trim(t.substr(0, eq));
-    out.value = Trim(t.substr(eq + 1));
+    out.nameBegin = b;
+    out.nameEnd = eq;
+    Trim(t, out.nameBegin, out.nameEnd);
+    out.valueBegin = eq + 1;
+    out.valueEnd = e;
+    Trim(t, out.valueBegin, out.valueEnd);
     return out;
 }
 
-size_t TextStart(std::string_view content)
+bool SameName(const UnitText& t, size_t begin, size_t end, const QString& wanted)
 {
-    return content.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+    return t.Decode(begin, end).compare(wanted, Qt::CaseInsensitive) == 0;
 }
 
-bool IsUtf16(std::string_view content, bool& bigEndian)
+bool IsAscii(std::string_view bytes)
 {
-    if (content.size() >= 2 && static_cast<unsigned char>(content[0]) == 0xFF &&
-        static_cast<unsigned char>(content[1]) == 0xFE) {
-        bigEndian = false;
-        return true;
-    }
-    if (content.size() >= 2 && static_cast<unsigned char>(content[0]) == 0xFE &&
-        static_cast<unsigned char>(content[1]) == 0xFF) {
-        bigEndian = true;
-        return true;
-    }
-    return false;
-}
-
-// UTF-16 files are edited as UTF-8 and turned back.
-std::string Utf16ToUtf8(std::string_view content, bool bigEndian)
-{
-    QString text;
-    for (size_t i = 2; i + 1 < content.size(); i += 2) {
-        const auto a = static_cast<unsigned char>(content[i]);
-        const auto b = static_cast<unsigned char>(content[i + 1]);
-        text.append(QChar(static_cast<char16_t>(bigEndian ? (a << 8) | b : (b << 8) | a)));
-    }
-    return text.toStdString();
-}
-
-std::string Utf8ToUtf16(std::string_view utf8, bool bigEndian)
-{
-    const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-    std::string out = bigEndian ? std::string("\xFE\xFF") : std::string("\xFF\xFE");
-    out.reserve(out.size() + static_cast<size_t>(text.size()) * 2);
-    for (QChar c : text) {
-        const char16_t u = c.unicode();
-        if (bigEndian) {
-            out.push_back(static_cast<char>(u >> 8));
-            out.push_back(static_cast<char>(u & 0xFF));
-        } else {
-            out.push_back(static_cast<char>(u & 0xFF));
-            out.push_back(static_cast<char>(u >> 8));
-        }
-    }
-    return out;
-}
-
-std::optional<std::string> Lookup8(std::string_view content, std::string_view section, std::string_view key)
-{
-    const bool utf8 = IsValidUtf8(content);
-    LineReader reader(content, TextStart(content));
-    bool inSection = false;
-    Line line;
-    while (reader.Next(line)) {
-        const ParsedLine p = Parse(content.substr(line.begin, line.end - line.begin));
-        if (p.kind == LineKind::Header) {
-            inSection = SameName(p.name, section, utf8);
-        } else if (p.kind == LineKind::Key && inSection && SameName(p.name, key, utf8)) {
-            std::string_view v = p.value;
-            if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
-                v = v.substr(1, v.size() - 2);
-            return std::string(v);
-        }
-    }
-    return std::nullopt;
-}
-
-std::string Replace8(std::string_view content, std::string_view section, std::string_view key,
-                     std::string_view value)
-{
-    const bool utf8 = IsValidUtf8(content);
-    const std::string newLine = std::string(key) + "=" + std::string(value);
-    LineReader reader(content, TextStart(content));
-    bool inSection = false;
-    bool sectionSeen = false;
-    bool firstSectionOpen = false;
-    Line insertAfter{};  // last key line (or the header) of the first matching section
-    Line line;
-    while (reader.Next(line)) {
-        const ParsedLine p = Parse(content.substr(line.begin, line.end - line.begin));
-        if (p.kind == LineKind::Header) {
-            inSection = SameName(p.name, section, utf8);
-            firstSectionOpen = inSection && !sectionSeen;
-            if (firstSectionOpen) {
-                sectionSeen = true;
-                insertAfter = line;
-            }
-        } else if (p.kind == LineKind::Key && inSection) {
-            if (SameName(p.name, key, utf8)) {
-                std::string out(content.substr(0, line.begin));
-                out += newLine;
-                out.append(content.substr(line.end));
-                return out;
-            }
-            if (firstSectionOpen)
-                insertAfter = line;
-        }
-    }
-    std::string out;
-    if (sectionSeen) {
-        out.assign(content.substr(0, insertAfter.next));
-        if (insertAfter.next == insertAfter.end) {  // the file's last line, without an end
-            out += "\r\n";
-            out += newLine;
-        } else {
-            out += newLine;
-            out.append(content.substr(insertAfter.end, insertAfter.next - insertAfter.end));
-        }
-        out.append(content.substr(insertAfter.next));
-        return out;
-    }
-    out.assign(content);
-    if (!out.empty() && out.back() != '\n' && out.back() != '\r' && out.size() > TextStart(content))
-        out += "\r\n";
-    out += "[" + std::string(section) + "]\r\n" + newLine + "\r\n";
-    return out;
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 enum class FileRead { Ok, Missing, Failed };
@@ -278,19 +181,106 @@ FileRead ReadWhole(const std::string& fileName, std::string& out, std::string* e
 
 std::optional<std::string> ProfileLookup(std::string_view content, std::string_view section, std::string_view key)
 {
-    bool bigEndian = false;
-    if (IsUtf16(content, bigEndian))
-        return Lookup8(Utf16ToUtf8(content, bigEndian), section, key);
-    return Lookup8(content, section, key);
+    const UnitText text(content);
+    const QString wantedSection = DecodeUtf8(section), wantedKey = DecodeUtf8(key);
+    LineReader reader(text);
+    bool inSection = false;
+    Line line;
+    while (reader.Next(line)) {
+        const ParsedLine p = Parse(text, line);
+        if (p.kind == LineKind::Header) {
+            inSection = SameName(text, p.nameBegin, p.nameEnd, wantedSection);
+        } else if (p.kind == LineKind::Key && inSection && SameName(text, p.nameBegin, p.nameEnd, wantedKey)) {
+            size_t b = p.valueBegin, e = p.valueEnd;
+            if (e - b >= 2 && (text.At(b) == u'"' || text.At(b) == u'\'') && text.At(e - 1) == text.At(b)) {
+                ++b;
+                --e;
+            }
+            return EncodeAnsi(text.Decode(b, e));
+        }
+    }
+    return std::nullopt;
 }
 
-std::string ProfileReplace(std::string_view content, std::string_view section, std::string_view key,
-                           std::string_view value)
+std::optional<std::string> ProfileReplace(std::string_view content, std::string_view section, std::string_view key,
+                                          std::string_view value)
 {
-    bool bigEndian = false;
-    if (IsUtf16(content, bigEndian))
-        return Utf8ToUtf16(Replace8(Utf16ToUtf8(content, bigEndian), section, key, value), bigEndian);
-    return Replace8(content, section, key, value);
+    if (!IsValidUtf8(section) || !IsValidUtf8(key) || !IsValidUtf8(value))
+        return std::nullopt;
+    const UnitText text(content);
+    const TextEncoding encoding = text.Encoding();
+    const QString wantedSection = DecodeUtf8(section), wantedKey = DecodeUtf8(key);
+    const std::optional<std::string> newLine = EncodeAs(wantedKey + u'=' + DecodeUtf8(value), encoding);
+    const std::optional<std::string> lineEnd = EncodeAs(QStringLiteral("\r\n"), encoding);
+    if (!newLine || !lineEnd)
+        return std::nullopt;
+
+    auto bytes = [&](size_t fromUnit, size_t toUnit) {
+        return content.substr(text.ByteOf(fromUnit), text.ByteOf(toUnit) - text.ByteOf(fromUnit));
+    };
+    const std::string_view head = content.substr(0, text.ByteOf(0));          // the mark
+    const std::string_view tail = content.substr(text.ByteOf(text.Count()));  // an odd last byte
+    LineReader reader(text);
+    bool inSection = false;
+    bool sectionSeen = false;
+    bool firstSectionOpen = false;
+    Line insertAfter{};  // last key line (or the header) of the first matching section
+    Line line;
+    std::string out;
+    bool done = false;
+    std::optional<std::string> header;  // of a section that is added
+    while (!done && reader.Next(line)) {
+        const ParsedLine p = Parse(text, line);
+        if (p.kind == LineKind::Header) {
+            inSection = SameName(text, p.nameBegin, p.nameEnd, wantedSection);
+            firstSectionOpen = inSection && !sectionSeen;
+            if (firstSectionOpen) {
+                sectionSeen = true;
+                insertAfter = line;
+            }
+        } else if (p.kind == LineKind::Key && inSection) {
+            if (SameName(text, p.nameBegin, p.nameEnd, wantedKey)) {
+                out.assign(content.substr(0, text.ByteOf(line.begin)));
+                out += *newLine;
+                out.append(content.substr(text.ByteOf(line.end)));
+                done = true;
+            } else if (firstSectionOpen) {
+                insertAfter = line;
+            }
+        }
+    }
+    if (done) {
+        // The key's line was replaced in place.
+    } else if (sectionSeen) {
+        out.assign(head);
+        out.append(bytes(0, insertAfter.next));
+        if (insertAfter.next == insertAfter.end) {  // the text's last line, without an end
+            out += *lineEnd;
+            out += *newLine;
+        } else {
+            out += *newLine;
+            out.append(bytes(insertAfter.end, insertAfter.next));
+        }
+        out.append(bytes(insertAfter.next, text.Count()));
+        out.append(tail);
+    } else {
+        // Only a section that is added needs its name in the file's encoding.
+        header = EncodeAs(u'[' + wantedSection + u']', encoding);
+        if (!header)
+            return std::nullopt;
+        out.assign(head);
+        out.append(bytes(0, text.Count()));
+        if (text.Count() > 0 && !IsLineEnd(text.At(text.Count() - 1)))
+            out += *lineEnd;
+        out += *header + *lineEnd + *newLine + *lineEnd;
+        out.append(tail);
+    }
+    // A Windows-1252 file whose last bytes that are not UTF-8 leave with
+    // the old line reads as UTF-8 from now on: fine for ASCII lines, which
+    // read the same either way, but a non-ASCII line would not read back.
+    if (DetectEncoding(out) != encoding && !(IsAscii(*newLine) && (!header || IsAscii(*header))))
+        return std::nullopt;
+    return out;
 }
 
 std::string ReadProfileString(const std::string& section, const std::string& key, const std::string& def,
@@ -303,8 +293,12 @@ std::string ReadProfileString(const std::string& section, const std::string& key
             value = std::move(*found);
     if (room == 0)
         return {};
-    if (value.size() > room - 1)
-        value.resize(room - 1);
+    if (value.size() > room - 1) {
+        size_t keep = room - 1;
+        while (keep > 0 && (static_cast<unsigned char>(value[keep]) & 0xC0) == 0x80)
+            --keep;  // no character is cut in two
+        value.resize(keep);
+    }
     return value;
 }
 
@@ -320,9 +314,14 @@ bool WriteProfileString(const std::string& section, const std::string& key, cons
             *error = fileName + ": " + std::strerror(errno);
         return false;
     }
-    const std::string updated = ProfileReplace(content, section, key, value);
+    const std::optional<std::string> updated = ProfileReplace(content, section, key, value);
+    if (!updated) {
+        if (error)
+            *error = fileName + ": the text cannot be written in the file's encoding";
+        return false;
+    }
     std::string failure;
-    if (!WriteFileAtomic(fileName, updated, &failure)) {
+    if (!WriteFileAtomic(fileName, *updated, &failure)) {
         if (error)
             *error = failure;
         return false;

@@ -1,6 +1,6 @@
 #pragma once
-// Byte streams after the old class library's stream model: Read and Write
-// return the count moved, Seek returns the new position or -1.
+// Byte streams: Read and Write return the count moved, Seek returns the
+// new position or -1.
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -1,5 +1,6 @@
 #include "platform/TextCodec.h"
 
+#include <QStringDecoder>
 #include <QStringList>
 
 namespace plat {
@@ -12,6 +13,19 @@ constexpr char16_t kCp1252High[32] = {
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
+
+bool HasLoneSurrogate(const QString& text)
+{
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < n && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            return true;
+    }
+    return false;
+}
 }  // namespace
 
 char16_t Cp1252ToUnicode(unsigned char byte)
@@ -19,6 +33,16 @@ char16_t Cp1252ToUnicode(unsigned char byte)
     if (byte >= 0x80 && byte < 0xA0)
         return kCp1252High[byte - 0x80];
     return byte;
+}
+
+std::optional<unsigned char> UnicodeToCp1252(char16_t c)
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return static_cast<unsigned char>(c);
+    for (int i = 0; i < 32; ++i)
+        if (kCp1252High[i] == c)
+            return static_cast<unsigned char>(0x80 + i);
+    return std::nullopt;
 }
 
 bool IsValidUtf8(std::string_view s)
@@ -51,26 +75,99 @@ bool IsValidUtf8(std::string_view s)
     return true;
 }
 
-QString DecodeText(std::string_view b)
+TextEncoding DetectEncoding(std::string_view b)
 {
     auto u = [&](size_t i) { return static_cast<unsigned char>(b[i]); };
+    if (b.size() >= 2 && u(0) == 0xFF && u(1) == 0xFE)
+        return TextEncoding::Utf16LE;
+    if (b.size() >= 2 && u(0) == 0xFE && u(1) == 0xFF)
+        return TextEncoding::Utf16BE;
     if (b.size() >= 3 && u(0) == 0xEF && u(1) == 0xBB && u(2) == 0xBF)
-        return QString::fromUtf8(b.data() + 3, static_cast<qsizetype>(b.size() - 3));
-    if (b.size() >= 2 && ((u(0) == 0xFF && u(1) == 0xFE) || (u(0) == 0xFE && u(1) == 0xFF))) {
-        const bool le = u(0) == 0xFF;
-        QString out;
-        out.reserve(static_cast<qsizetype>((b.size() - 2) / 2));
-        for (size_t i = 2; i + 1 < b.size(); i += 2)
-            out.append(QChar(static_cast<char16_t>(le ? (u(i) | (u(i + 1) << 8)) : ((u(i) << 8) | u(i + 1)))));
+        return TextEncoding::Utf8Marked;
+    return IsValidUtf8(b) ? TextEncoding::Utf8 : TextEncoding::Cp1252;
+}
+
+size_t MarkSize(TextEncoding encoding)
+{
+    switch (encoding) {
+    case TextEncoding::Utf8Marked: return 3;
+    case TextEncoding::Utf16LE:
+    case TextEncoding::Utf16BE: return 2;
+    case TextEncoding::Utf8:
+    case TextEncoding::Cp1252: return 0;
+    }
+    return 0;
+}
+
+QString DecodeUtf8(std::string_view bytes)
+{
+    QStringDecoder decoder(QStringConverter::Utf8,
+                           QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    return decoder(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+}
+
+QString DecodeAs(std::string_view b, TextEncoding encoding)
+{
+    auto u = [&](size_t i) { return static_cast<unsigned char>(b[i]); };
+    switch (encoding) {
+    case TextEncoding::Utf8Marked:
+    case TextEncoding::Utf8:
+        return DecodeUtf8(b);
+    case TextEncoding::Utf16LE:
+    case TextEncoding::Utf16BE: {
+        const bool le = encoding == TextEncoding::Utf16LE;
+        QString out(static_cast<qsizetype>(b.size() / 2), Qt::Uninitialized);
+        for (size_t i = 0; i + 1 < b.size(); i += 2)
+            out[static_cast<qsizetype>(i / 2)] =
+                QChar(static_cast<char16_t>(le ? (u(i) | (u(i + 1) << 8)) : ((u(i) << 8) | u(i + 1))));
         return out;
     }
-    if (IsValidUtf8(b))
-        return QString::fromUtf8(b.data(), static_cast<qsizetype>(b.size()));
-    QString out;
-    out.resize(static_cast<qsizetype>(b.size()));
-    for (size_t i = 0; i < b.size(); ++i)
-        out[static_cast<qsizetype>(i)] = QChar(Cp1252ToUnicode(u(i)));
-    return out;
+    case TextEncoding::Cp1252: {
+        QString out(static_cast<qsizetype>(b.size()), Qt::Uninitialized);
+        for (size_t i = 0; i < b.size(); ++i)
+            out[static_cast<qsizetype>(i)] = QChar(Cp1252ToUnicode(u(i)));
+        return out;
+    }
+    }
+    return QString();
+}
+
+QString DecodeText(std::string_view b)
+{
+    const TextEncoding encoding = DetectEncoding(b);
+    return DecodeAs(b.substr(MarkSize(encoding)), encoding);
+}
+
+std::optional<std::string> EncodeAs(const QString& text, TextEncoding encoding)
+{
+    std::string out;
+    switch (encoding) {
+    case TextEncoding::Utf8Marked:
+    case TextEncoding::Utf8:
+        if (HasLoneSurrogate(text))
+            return std::nullopt;
+        return EncodeAnsi(text);
+    case TextEncoding::Utf16LE:
+    case TextEncoding::Utf16BE:
+        out.reserve(static_cast<size_t>(text.size()) * 2);
+        for (const QChar c : text) {
+            const char16_t v = c.unicode();
+            const char lo = static_cast<char>(v & 0xFF), hi = static_cast<char>(v >> 8);
+            out.push_back(encoding == TextEncoding::Utf16LE ? lo : hi);
+            out.push_back(encoding == TextEncoding::Utf16LE ? hi : lo);
+        }
+        return out;
+    case TextEncoding::Cp1252:
+        out.reserve(static_cast<size_t>(text.size()));
+        for (const QChar c : text) {
+            const std::optional<unsigned char> byte = UnicodeToCp1252(c.unicode());
+            if (!byte)
+                return std::nullopt;
+            out.push_back(static_cast<char>(*byte));
+        }
+        return out;
+    }
+    return std::nullopt;
 }
 
 QStringList SplitLines(const QString& text)

@@ -30,3 +30,10 @@ TEST(CorpusReplay, Gzip) { Replay("gzip", fuzz::RunGzip); }
 TEST(CorpusReplay, Psx) { Replay("psx", fuzz::RunPsx); }
 TEST(CorpusReplay, Epsxe) { Replay("epsxe", fuzz::RunEpsxe); }
 TEST(CorpusReplay, Pcsx) { Replay("pcsx", fuzz::RunPcsx); }
+TEST(CorpusReplay, Bmp) { Replay("bmp", fuzz::RunBmp); }
+TEST(CorpusReplay, Ini) { Replay("ini", fuzz::RunIni); }
+TEST(CorpusReplay, Profile) { Replay("profile", fuzz::RunProfile); }
+TEST(CorpusReplay, TextCodec) { Replay("textcodec", fuzz::RunTextCodec); }
+TEST(CorpusReplay, Serials) { Replay("serials", fuzz::RunSerials); }
+TEST(CorpusReplay, OffsetText) { Replay("offset", fuzz::RunOffsetText); }
+TEST(CorpusReplay, Coordinates) { Replay("coords", fuzz::RunCoordinates); }

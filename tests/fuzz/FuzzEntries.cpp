@@ -1,18 +1,14 @@
 #include "tests/fuzz/FuzzEntries.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <fcntl.h>
-#include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "platform/Bitmap.h"
 #include "platform/Error.h"
 #include "platform/Stream.h"
+#include "tests/fuzz/FuzzSupport.h"
 #include "viewer/formats/DetectType.h"
 #include "viewer/formats/PCSX15.h"
 #include "viewer/formats/PCSX19.h"
@@ -24,47 +20,6 @@
 namespace fuzz {
 
 namespace {
-void Check(bool ok, const char* what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "invariant broken: %s\n", what);
-        std::abort();
-    }
-}
-
-// One folder per process, removed at its exit.
-const std::string& Folder()
-{
-    struct TempFolder {
-        std::string path;
-        TempFolder()
-        {
-            char tmpl[] = "/tmp/tilmo_fuzz_XXXXXX";
-            const char* p = ::mkdtemp(tmpl);
-            Check(p != nullptr, "temporary folder");
-            path = std::string(p) + "/";
-        }
-        ~TempFolder() { std::filesystem::remove_all(path); }
-    };
-    static const TempFolder folder;
-    return folder.path;
-}
-
-std::string Put(const std::string& name, const uint8_t* data, size_t size)
-{
-    const std::string path = Folder() + name;
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    Check(fd >= 0, "write the input file");
-    size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::write(fd, data + done, size - done);
-        Check(n > 0, "write the input file");
-        done += static_cast<size_t>(n);
-    }
-    ::close(fd);
-    return path;
-}
-
 // What the loader does with a stream: the VRAM window from the clamped offset.
 void ReadVramWindow(plat::TStream& stream, int64_t offset)
 {

@@ -13,9 +13,28 @@
 
 namespace {
 
+// ASCII text as UTF-16 units of either byte order, without a mark.
+std::string Utf16(const std::string& ascii, bool bigEndian = false)
+{
+    std::string out;
+    for (char c : ascii) {
+        out.push_back(bigEndian ? '\0' : c);
+        out.push_back(bigEndian ? c : '\0');
+    }
+    return out;
+}
+const std::string kLE = "\xFF\xFE", kBE = "\xFE\xFF";
+
+// A literal with its NUL bytes.
+template <size_t N>
+std::string Bytes(const char (&s)[N])
+{
+    return std::string(s, N - 1);
+}
+
 struct LookupCase {
     const char* name;
-    const char* content;
+    std::string content;
     const char* section;
     const char* key;
     std::optional<std::string> expected;
@@ -44,6 +63,12 @@ TEST(ProfileLookupTest, FindsKeysAsTheProfileReaderDoes)
         {"UTF-8 mark", "\xEF\xBB\xBF[s]\r\nk=3\r\n", "s", "k", "3"},
         {"header without bracket", "[s\nk=4\n", "s", "k", "4"},
         {"empty file", "", "s", "k", std::nullopt},
+        {"Windows-1252 names and value", "[Caf\xE9]\r\nGr\xF6\xDF" "e=\x80\r\n", "caf\xC3\xA9",
+         "GR\xC3\x96\xC3\x9F" "E", "\xE2\x82\xAC"},
+        {"UTF-16 little-endian", kLE + Utf16("[s]\r\nk=") + Bytes("\xE9\x00"), "s", "k", "\xC3\xA9"},
+        {"UTF-16 big-endian", kBE + Utf16("[s]\r\nk='v'", true), "s", "k", "v"},
+        {"section named U+FEFF", "\xEF\xBB\xBF[\xEF\xBB\xBF]\r\nk=1\r\n", "\xEF\xBB\xBF", "k", "1"},
+        {"U+FEFF is no empty name", "\xEF\xBB\xBF[\xEF\xBB\xBF]\r\nk=1\r\n", "", "k", std::nullopt},
     };
     for (const LookupCase& c : cases)
         EXPECT_EQ(plat::ProfileLookup(c.content, c.section, c.key), c.expected) << c.name;
@@ -78,19 +103,66 @@ TEST(ProfileReplaceTest, ChangesOnlyTheKeyLine)
         EXPECT_EQ(plat::ProfileReplace(c.before, "Form_Main", "PalPos.x", "42"), c.after) << c.name;
 }
 
-TEST(ProfileReplaceTest, Utf16FilesStayUtf16)
+struct EncodedWriteCase {
+    const char* name;
+    std::string before;
+    const char* section;  // the arguments, UTF-8
+    const char* key;
+    const char* value;
+    std::optional<std::string> after;  // nullopt: the write is refused
+};
+
+// A write encodes its line as the file is read and keeps every other byte:
+// lone surrogates and an odd last byte of UTF-16 files, bytes of other
+// lines in any encoding.
+TEST(ProfileReplaceTest, EncodesTheLineAsTheFileIsRead)
 {
-    auto utf16le = [](const std::string& ascii) {
-        std::string out = "\xFF\xFE";
-        for (char c : ascii) {
-            out.push_back(c);
-            out.push_back('\0');
-        }
-        return out;
+    const std::string lone = "\x03\xD8";  // U+D803 without its second half
+    const EncodedWriteCase cases[] = {
+        {"UTF-16 in place", kLE + Utf16("[Form_Main]\r\nPalPos.x=1\r\nZ=2\r\n"), "Form_Main", "PalPos.x", "42",
+         kLE + Utf16("[Form_Main]\r\nPalPos.x=42\r\nZ=2\r\n")},
+        {"UTF-16 big-endian", kBE + Utf16("[Form_Main]\r\nPalPos.x=1\r\n", true), "Form_Main", "PalPos.x", "42",
+         kBE + Utf16("[Form_Main]\r\nPalPos.x=42\r\n", true)},
+        {"UTF-16 lone surrogate on another line",
+         kLE + Utf16("[Form_Main]\r\nName=") + lone + Utf16("\r\nPalPos.x=1\r\n"), "Form_Main", "PalPos.x", "42",
+         kLE + Utf16("[Form_Main]\r\nName=") + lone + Utf16("\r\nPalPos.x=42\r\n")},
+        {"UTF-16 odd last byte kept", kLE + Utf16("[Form_Main]\r\nPalPos.x=1\r\n") + "\x7A", "Form_Main", "PalPos.x",
+         "42", kLE + Utf16("[Form_Main]\r\nPalPos.x=42\r\n") + "\x7A"},
+        {"UTF-16 key added before an odd last byte", kLE + Utf16("[Form_Main]\r\nBPP=2") + "\x7A", "Form_Main",
+         "PalPos.x", "42", kLE + Utf16("[Form_Main]\r\nBPP=2\r\nPalPos.x=42") + "\x7A"},
+        {"UTF-16 section added before an odd last byte", kLE + Utf16("[A]\r\nk=1") + "\x7A", "Form_Main", "PalPos.x",
+         "42", kLE + Utf16("[A]\r\nk=1\r\n[Form_Main]\r\nPalPos.x=42\r\n") + "\x7A"},
+        {"UTF-16 mark only", kLE, "S", "k", "v", kLE + Utf16("[S]\r\nk=v\r\n")},
+        {"UTF-16 non-ASCII text", kLE + Utf16("[S]\r\n"), "S", "k", "\xC3\xA9\xF0\x9F\x98\x80",
+         kLE + Utf16("[S]\r\nk=") + Bytes("\xE9\x00\x3D\xD8\x00\xDE") + Utf16("\r\n")},
+        {"Windows-1252 names and value", "[A]\r\nName=Caf\xE9\r\n", "Caf\xC3\xA9", "Gr\xC3\xB6\xC3\x9F" "e",
+         "\xE2\x82\xAC" "5", "[A]\r\nName=Caf\xE9\r\n[Caf\xE9]\r\nGr\xF6\xDF" "e=\x80" "5\r\n"},
+        {"Windows-1252 key found again", "[Caf\xE9]\r\nGr\xF6\xDF" "e=1\r\n", "CAF\xC3\x89", "GR\xC3\x96\xC3\x9F" "E",
+         "2", "[Caf\xE9]\r\nGR\xD6\xDF" "E=2\r\n"},
+        {"Windows-1252 cannot hold the text", "[A]\r\nName=Caf\xE9\r\n", "A", "k", "\xCE\xA9", std::nullopt},
+        {"Windows-1252 section found by a name it cannot hold", "[Kelvin]\r\nName=Caf\xE9\r\n", "\xE2\x84\xAA" "elvin",
+         "k", "1", "[Kelvin]\r\nName=Caf\xE9\r\nk=1\r\n"},
+        {"Windows-1252 file that would turn UTF-8", "[A]\r\nk=\xE9\r\n", "A", "k", "\xC3\x83\xC2\xA9",
+         std::nullopt},
+        {"Windows-1252 file that turns ASCII", "[A]\r\nk=\xE9\r\n", "A", "k", "e", "[A]\r\nk=e\r\n"},
+        {"Windows-1252 file that turns UTF-8 by an ASCII line", "[A]\r\nk=\xE9\r\nn=\xC3\xA9\r\n", "A", "k", "e",
+         "[A]\r\nk=e\r\nn=\xC3\xA9\r\n"},
+        {"valid UTF-8 stays UTF-8", "[A]\r\nName=Caf\xC3\xA9\r\n", "A", "Ort", "K\xC3\xB6ln",
+         "[A]\r\nName=Caf\xC3\xA9\r\nOrt=K\xC3\xB6ln\r\n"},
+        {"UTF-8 mark over bytes that are not UTF-8", "\xEF\xBB\xBF[A]\r\nx=\xE9\r\n", "A", "k", "\xC3\xA9",
+         "\xEF\xBB\xBF[A]\r\nx=\xE9\r\nk=\xC3\xA9\r\n"},
+        {"new file as UTF-8", "", "Caf\xC3\xA9", "k", "\xE2\x82\xAC", "[Caf\xC3\xA9]\r\nk=\xE2\x82\xAC\r\n"},
+        {"an argument that is not UTF-8", "[A]\r\n", "A", "k", "\xE9", std::nullopt},
     };
-    const std::string before = utf16le("[Form_Main]\r\nPalPos.x=1\r\nZ=2\r\n");
-    EXPECT_EQ(plat::ProfileLookup(before, "Form_Main", "Z"), "2");
-    EXPECT_EQ(plat::ProfileReplace(before, "Form_Main", "PalPos.x", "42"), utf16le("[Form_Main]\r\nPalPos.x=42\r\nZ=2\r\n"));
+    for (const EncodedWriteCase& c : cases) {
+        const std::optional<std::string> after = plat::ProfileReplace(c.before, c.section, c.key, c.value);
+        EXPECT_EQ(after, c.after) << c.name;
+        if (after) {
+            EXPECT_EQ(plat::ProfileLookup(*after, c.section, c.key), c.value) << c.name;
+            // The same write again finds its line and changes nothing.
+            EXPECT_EQ(plat::ProfileReplace(*after, c.section, c.key, c.value), after) << c.name;
+        }
+    }
 }
 
 TEST(ProfileReplaceTest, EveryPrefixTakesTheWriteAndReadsItBack)
@@ -99,7 +171,7 @@ TEST(ProfileReplaceTest, EveryPrefixTakesTheWriteAndReadsItBack)
                              "[]\r\n=5\r\n;c\r\n[Form_Main]\r\nOutPos1.x=0\r\n\xFF\xFE\x00";
     for (size_t n = 0; n <= file.size(); ++n) {
         const std::string prefix = file.substr(0, n);
-        const std::string after = plat::ProfileReplace(prefix, "Form_Main", "PalPos.x", "42");
+        const std::string after = plat::ProfileReplace(prefix, "Form_Main", "PalPos.x", "42").value_or("");
         EXPECT_EQ(plat::ProfileLookup(after, "Form_Main", "PalPos.x"), "42") << n;
         // What stood before the changed line is untouched.
         const size_t changed = after.find("PalPos.x=42");
@@ -148,6 +220,13 @@ TEST_F(ProfileFileTest, WritesMakeTheFileAndRefuseWhatTheSystemWould)
         EXPECT_EQ(Read(), "[Form_Main]\r\nPalPos.x=1\r\nPalPos.y=2\r\n");
     }
     ::chmod(Ini().c_str(), 0644);
+
+    // Text that the file's encoding cannot hold: refused, the file as it was.
+    Write("[Form_Main]\r\nName=Caf\xE9\r\n");
+    error.clear();
+    EXPECT_FALSE(plat::WriteProfileString("Form_Main", "Name", "\xCE\xA9", Ini(), &error));
+    EXPECT_NE(error.find("encoding"), std::string::npos) << error;
+    EXPECT_EQ(Read(), "[Form_Main]\r\nName=Caf\xE9\r\n");
 }
 
 TEST_F(ProfileFileTest, RoundTripWithTilmosStore)

@@ -34,7 +34,8 @@ std::string Fold(std::string_view s)
                 c = static_cast<char>(c - 'A' + 'a');
         return out;
     }
-    const QByteArray folded = QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())).toCaseFolded().toUtf8();
+    // Every character counts: a name of only U+FEFF is not the empty name.
+    const QByteArray folded = plat::DecodeUtf8(s).toCaseFolded().toUtf8();
     return std::string(folded.constData(), static_cast<size_t>(folded.size()));
 }
 
@@ -53,8 +54,10 @@ std::string_view Trim(std::string_view s)
     return s.substr(b, e - b);
 }
 
-// A ";" at the start of a line or after a blank or tab starts a comment;
-// elsewhere it is part of the text (folder names may hold one).
+// On a line already trimmed: a ";" at its start or after a blank or tab
+// starts a comment; elsewhere it is part of the text (folder names may
+// hold one). Testing the trimmed line makes a line that begins with
+// control bytes and ";" a comment at once, as it is after a save.
 std::string_view DropComment(std::string_view line)
 {
     for (size_t i = 0; i < line.size(); ++i)
@@ -277,7 +280,7 @@ void TINI::LoadFromText(std::string_view bytes)
         size_t end = all.find_first_of("\r\n", pos);
         if (end == std::string_view::npos)
             end = all.size();
-        const std::string_view line = Trim(DropComment(all.substr(pos, end - pos)));
+        const std::string_view line = Trim(DropComment(Trim(all.substr(pos, end - pos))));
         pos = end;
         if (pos < all.size() && all[pos] == '\r' && pos + 1 < all.size() && all[pos + 1] == '\n')
             ++pos;
@@ -324,6 +327,11 @@ void TINI::LoadFromText(std::string_view bytes)
         for (Entry& e : s.entries)
             if (e.live)
                 lines->push_back(e.key + "=" + e.value);
+        // A section whose keys were all removed again is no section, like a
+        // header without keys: a save would write a bare header that the
+        // next load drops.
+        if (lines->empty())
+            continue;
         sectionNames_.push_back(s.name);
         sections_.Insert(sections_.Count(), std::move(lines));
     }
@@ -339,7 +347,7 @@ std::string TINI::SaveToText() const
         if (plat::IsValidUtf8(line))
             out += line;
         else
-            out += plat::EncodeAnsi(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
+            out += plat::EncodeAnsi(plat::DecodeUtf8(line));
         out += "\r\n";
     };
     for (int i = 0; i < sections_.Count(); ++i) {

@@ -79,7 +79,9 @@ public:
     // opened (missing, a folder, locked, too large to be a settings file)
     // leaves the store as it was and gives false. No current section after.
     bool LoadFromFile(const std::string& fileName);
-    // The same over bytes already read.
+    // The same over bytes already read. A section left without keys (each
+    // removed again by an empty value) is dropped, so that a save and a
+    // load give the same store.
     void LoadFromText(std::string_view bytes);
     // Writes the whole store through a temporary file renamed over the old
     // one; on failure throws plat::Error and the old file stays whole.

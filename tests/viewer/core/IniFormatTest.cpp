@@ -53,6 +53,8 @@ TEST(IniFormat, LinesAreTakenByTheReadRules)
         {"a repeated key replaces at its place", "[S]\r\na=1\r\nb=2\r\nA=3\r\n", "[S]\r\nA=3\r\nb=2\r\n"},
         {"a repeated key with empty value removes it", "[S]\r\nPos=10,20\r\nb=2\r\nPos=\r\n", "[S]\r\nb=2\r\n"},
         {"a removed key comes back at the end", "[S]\r\na=1\r\nb=2\r\na=\r\na=3\r\n", "[S]\r\nb=2\r\na=3\r\n"},
+        {"a section whose keys are all removed is none", "[S]\r\nPos=10,20\r\nPos=\r\n[T]\r\nk=v\r\n",
+         "[T]\r\nk=v\r\n"},
         {"a first empty value stays", "[S]\r\nFont.Style=\r\n", "[S]\r\nFont.Style=\r\n"},
         {"comment after a blank", "[S]\r\nBPP=2 ; depth\r\n", "[S]\r\nBPP=2\r\n"},
         {"comment after a tab", "[S]\r\nBPP=2\t;depth\r\n", "[S]\r\nBPP=2\r\n"},
@@ -61,6 +63,12 @@ TEST(IniFormat, LinesAreTakenByTheReadRules)
          "[S]\r\ncur_Path=/home/a;b/c\r\nBPP=2;depth\r\n"},
         {"a ; inside a header name stays", "[a;b]\r\nk=v\r\n", "[a;b]\r\nk=v\r\n"},
         {"control characters trimmed at both ends", "\t[S]\x01\r\n\x02 a=1 \x1f\r\n", "[S]\r\na=1\r\n"},
+        {"a comment after control bytes", "[S]\r\n\x08; note=kept?\r\n\x01\t;x=1\r\na=1\r\n", "[S]\r\na=1\r\n"},
+        {"a ; after a control byte inside a value stays", "[S]\r\na=x\x01;y\r\n", "[S]\r\na=x\x01;y\r\n"},
+        {"a header after control bytes", "\x08[S] ; c\r\na=1\r\n", "[S]\r\na=1\r\n"},
+        {"a section named U+FEFF", "[\xEF\xBB\xBF]\r\nk=v\r\n", "[\xEF\xBB\xBF]\r\nk=v\r\n"},
+        {"U+FEFF after the mark stays", "\xEF\xBB\xBF\xEF\xBB\xBF[S]\r\nk=v\r\n[T]\r\nk=w\r\n", "[T]\r\nk=w\r\n"},
+        {"UTF-16 lone surrogate", Bytes("\xFF\xFE[\0S\0]\0\n\0a\0=\0\x03\xD8"), "[S]\r\na=?\r\n"},
         {"lone LF and lone CR end lines", "[S]\na=1\rb=2\r\nc=3", "[S]\r\na=1\r\nb=2\r\nc=3\r\n"},
         {"a NUL ends the text", Bytes("[S]\r\na=1\r\nb=2\0\r\nc=3\r\n"),
          "[S]\r\na=1\r\nb=2\r\n"},
@@ -74,14 +82,49 @@ TEST(IniFormat, LinesAreTakenByTheReadRules)
         {"UTF-16 little-endian", Bytes("\xFF\xFE[\0S\0]\0\n\0a\0=\0\xE9\0"), "[S]\r\na=\xC3\xA9\r\n"},
         {"UTF-16 big-endian", Bytes("\xFE\xFF\0[\0S\0]\0\n\0a\0=\0\xE9"), "[S]\r\na=\xC3\xA9\r\n"},
     };
-    for (const FormatCase& c : cases)
+    for (const FormatCase& c : cases) {
         EXPECT_EQ(Loaded(c.file), c.saved) << c.name;
+        // What a save writes loads as the same store again.
+        EXPECT_EQ(Loaded(c.saved), c.saved) << c.name;
+    }
+}
+
+TEST(IniFormat, NoSectionAfterALoadAndEveryCharacterOfANameCounts)
+{
+    struct Case {
+        const char* name;
+        std::string file;
+        const char* section;  // given to SetSection after the load
+        const char* value;    // of key "k"; null: no such section
+    };
+    const std::vector<Case> cases = {
+        {"empty name after U+FEFF", "[\xEF\xBB\xBF]\r\nk=v\r\n", "", nullptr},
+        {"U+FEFF by its name", "[\xEF\xBB\xBF]\r\nk=v\r\n", "\xEF\xBB\xBF", "v"},
+        {"U+FEFF after the mark", "\xEF\xBB\xBF[\xEF\xBB\xBF]\r\nk=v\r\n", "\xEF\xBB\xBF", "v"},
+        {"U+FEFF and a plain name", "[\xEF\xBB\xBFS]\r\nk=v\r\n", "S", nullptr},
+        {"empty name after a plain section", "[S]\r\nk=v\r\n", "", nullptr},
+        {"non-ASCII without regard to case", "[\xC3\x89t\xC3\xA9]\r\nk=v\r\n", "\xC3\xA9T\xC3\x89", "v"},
+    };
+    for (const Case& c : cases) {
+        TINI ini;
+        ini.LoadFromText(c.file);
+        EXPECT_EQ(ini.Section(), nullptr) << c.name;
+        ini.SetSection(c.section);
+        if (!c.value) {
+            EXPECT_EQ(ini.Section(), nullptr) << c.name;
+            continue;
+        }
+        std::string value;
+        EXPECT_TRUE(ini.ReadString("k", value)) << c.name;
+        EXPECT_EQ(value, c.value) << c.name;
+    }
 }
 
 TEST(IniFormat, LoadingEqualsWritingEachLineInTurn)
 {
     // The loader keeps an index for speed; it must end where SetSection and
-    // WriteString called line by line end.
+    // WriteString called line by line end, but for sections left without
+    // keys, which it drops.
     const std::vector<std::string> pieces = {"[s]", "[S]", "[t]", "[]", "a=1", "A=2", "a=", "b=x", "B=", "c=",
                                              "=9", "junk", "b=y", "C=z"};
     std::mt19937 rng(12345);
@@ -100,7 +143,16 @@ TEST(IniFormat, LoadingEqualsWritingEachLineInTurn)
                 byHand.WriteString(line.substr(0, eq), line.substr(eq + 1));
             }
         }
-        ASSERT_EQ(Loaded(file), byHand.SaveToText()) << file;
+        std::string expected;
+        for (const std::string& name : std::vector<std::string>(byHand.SectionNames())) {
+            byHand.SetSection(name);
+            if (byHand.Section()->empty())
+                continue;
+            expected += (expected.empty() ? "[" : "\r\n\r\n[") + name + "]\r\n";
+            for (const std::string& line : *byHand.Section())
+                expected += line + "\r\n";
+        }
+        ASSERT_EQ(Loaded(file), expected) << file;
     }
 }
 

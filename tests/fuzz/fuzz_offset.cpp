@@ -1,0 +1,7 @@
+#include "tests/fuzz/FuzzEntries.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    fuzz::RunOffsetText(data, size);
+    return 0;
+}
