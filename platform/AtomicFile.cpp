@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/Paths.h"
+
 namespace plat {
 
 namespace {
@@ -82,10 +84,10 @@ bool AtomicFile::Open()
     // The rename would replace a file whatever its mode; a target that the
     // user may not write, or that has no write bit for anyone (which holds
     // for root too), is refused here and left as it was.
+    if (IsReadOnly(target_))
+        return Fail(EACCES);
     struct stat old {};
     const bool exists = ::stat(target_.c_str(), &old) == 0;
-    if (exists && (::access(target_.c_str(), W_OK) != 0 || (old.st_mode & 0222) == 0))
-        return Fail(EACCES);
     // Created with 0666 less the umask; an old file's permissions replace that.
     int fd = -1;
     if (!g_hooks.namedOnly)

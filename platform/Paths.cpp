@@ -94,4 +94,11 @@ bool DirectoryExists(const std::string& path)
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool IsReadOnly(const std::string& path)
+{
+    struct stat st {};
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 &&
+           (::access(path.c_str(), W_OK) != 0 || (st.st_mode & 0222) == 0);
+}
+
 }  // namespace plat

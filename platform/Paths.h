@@ -26,5 +26,9 @@ std::string ExtractFileExt(const std::string& path);
 std::string ChangeFileExt(const std::string& path, const std::string& ext);
 bool FileExists(const std::string& path);       // a regular file (or link to one)
 bool DirectoryExists(const std::string& path);  // a folder (or link to one)
+// True when path names something that exists and that the user may not
+// write, or that has no write bit for anyone (which holds for root too):
+// a file the programs refuse to replace.
+bool IsReadOnly(const std::string& path);
 
 }  // namespace plat

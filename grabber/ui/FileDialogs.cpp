@@ -1,8 +1,6 @@
 #include "grabber/ui/FileDialogs.h"
 
-#include <QFileInfo>
 #include <QString>
-#include <unistd.h>
 
 #include "platform/FileFilter.h"
 #include "platform/Paths.h"
@@ -26,9 +24,10 @@ std::optional<std::string> RunFileDialog(TFileDialog& dialog, QWidget* parent)
         if (!answer.confirmed)
             return std::nullopt;
         const QString chosen = QString::fromStdString(answer.fileName);
-        // A save dialog refuses a file it could not write, and opens again.
+        // A save dialog refuses a file that the writer would refuse, and
+        // opens again.
         const bool save = request.kind == plat::FileDialogRequest::Kind::Save;
-        if (save && QFileInfo::exists(chosen) && ::access(answer.fileName.c_str(), W_OK) != 0) {
+        if (save && plat::IsReadOnly(answer.fileName)) {
             plat::MessageDlg(chosen + "\nThis file is read-only.\nTry again with a different file name.",
                              plat::MsgType::Warning, plat::mbOK);
             continue;

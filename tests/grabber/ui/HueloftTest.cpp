@@ -573,13 +573,15 @@ private slots:
         form->pal_get8->click();
         QCOMPARE(boxes_.texts, QStringList{"Error occured!"});
 
-        // A read-only target is refused and keeps its bytes.
+        // A read-only target is refused by the save dialog, for root too,
+        // and keeps its bytes; the cut then ends as cancelled.
         WriteText(Dir("ro.bmp"), "old");
         ::chmod(Dir("ro.bmp").c_str(), 0444);
         boxes_.texts.clear();
         dialogs_.answers.push_back(Dir("ro.bmp"));
         form->img_get8->click();
-        QCOMPARE(boxes_.texts, QStringList{"Error occured!"});
+        QCOMPARE(boxes_.texts, QStringList{QString::fromStdString(Dir("ro.bmp")) +
+                                           "\nThis file is read-only.\nTry again with a different file name."});
         QCOMPARE(ReadText(Dir("ro.bmp")), std::string("old"));
 
         boxes_.texts.clear();
