@@ -26,9 +26,8 @@ inline double BestSecondsPerCall(const std::function<void()>& fn, int batch = 50
 // Reports the run's time per iteration as a multiple of the reference.
 inline void ReportRatio(benchmark::State& state, const char* name, double referenceSeconds)
 {
-    state.counters[name] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * referenceSeconds,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters[name] = benchmark::Counter(static_cast<double>(state.iterations()) * referenceSeconds,
+                                              benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 }  // namespace bench

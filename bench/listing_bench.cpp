@@ -31,8 +31,7 @@
 
 namespace {
 
-template <class... Args>
-std::string Format(const char* format, Args... args)
+template <class... Args> std::string Format(const char* format, Args... args)
 {
     char text[192];
     std::snprintf(text, sizeof text, format, args...);
@@ -48,8 +47,8 @@ struct Folder {
     Folder()
     {
         std::filesystem::create_directories(states);
-        const std::string epsxe =
-            fixtures::GzipMember(fixtures::EpsxeHeader(2, "SLUS_012.34") + fixtures::RamLike(4000, 2));
+        const std::string epsxe = fixtures::GzipMember(fixtures::EpsxeHeader(2, "SLUS_012.34") +
+                                                       fixtures::RamLike(4000, 2));
         const std::string pcsx19 = fixtures::GzipMember(fixtures::PcsxState(fixtures::kPcsx19Magic, false));
         const std::string pcsx15 = fixtures::GzipMember(fixtures::PcsxState(fixtures::kPcsx15Magic, false));
         const std::string psx = fixtures::PsxQuicksave({{"CPU0", 512, fixtures::RamLike(512, 1)}});
@@ -78,8 +77,11 @@ struct Folder {
         std::string list;
         for (int i = 0; i < 10000; ++i)
             list += Format("%s_%03d.%02d\t%s\t%d\t%dMB\t%d/2\tGame n\xC2\xBA %d, Part %d\tnotes %d\r\n",
-                           i % 3 == 0 ? "SLUS" : i % 3 == 1 ? "SCES" : "SLPS", i % 1000, i / 100,
-                           i % 2 ? "NTSC-U" : "PAL", 1 + i % 4, 100 + i % 600, 1 + i % 2, i, i % 9, i);
+                           i % 3 == 0   ? "SLUS"
+                           : i % 3 == 1 ? "SCES"
+                                        : "SLPS",
+                           i % 1000, i / 100, i % 2 ? "NTSC-U" : "PAL", 1 + i % 4, 100 + i % 600, 1 + i % 2, i, i % 9,
+                           i);
         fixtures::WriteFile(serials, list);
         fixtures::WriteFile(emptySerials, "");
     }
@@ -92,10 +94,7 @@ Folder& TheFolder()
     return f;
 }
 
-void SetLocale(const char* name)
-{
-    QLocale::setDefault(QLocale(QString::fromLatin1(name)));
-}
+void SetLocale(const char* name) { QLocale::setDefault(QLocale(QString::fromLatin1(name))); }
 
 // The reference: readdir over the folder, every entry seen once.
 double ReaddirSeconds()

@@ -40,8 +40,8 @@ struct Files {
         const std::string dir = folder.File("mixed") + "/";
         std::filesystem::create_directories(dir);
         const std::string psx = fixtures::PsxQuicksave({{"CPU0", 4096, fixtures::RamLike(4096, 1)}});
-        const std::string eps =
-            fixtures::GzipMember(fixtures::EpsxeHeader(2, "SLUS_012.34") + fixtures::RamLike(60000, 2));
+        const std::string eps = fixtures::GzipMember(fixtures::EpsxeHeader(2, "SLUS_012.34") +
+                                                     fixtures::RamLike(60000, 2));
         const std::string pcsx = fixtures::GzipMember(fixtures::PcsxState(fixtures::kPcsx15Magic, false));
         const std::string raw = fixtures::RamLike(50000, 3);
         for (int i = 0; i < 250; ++i) {
@@ -91,8 +91,7 @@ void ZlibInflate(benchmark::State& state, const std::string& path, size_t size)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * size));
 }
 
-template <class Reader>
-void LoadAndReadVram(benchmark::State& state, const std::string& path, size_t size)
+template <class Reader> void LoadAndReadVram(benchmark::State& state, const std::string& path, size_t size)
 {
     std::vector<uint8_t> window(1048576);
     for (auto _ : state) {
@@ -128,9 +127,8 @@ void BM_DetectType_1000MixedFiles(benchmark::State& state)
         for (const std::string& f : files)
             found += tilmo::DetectType(f) != 0;
     benchmark::DoNotOptimize(found);
-    state.counters["per_file"] = benchmark::Counter(static_cast<double>(files.size()),
-                                                    benchmark::Counter::kIsIterationInvariantRate
-                                                        | benchmark::Counter::kInvert);
+    state.counters["per_file"] = benchmark::Counter(
+        static_cast<double>(files.size()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 }  // namespace

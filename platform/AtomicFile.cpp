@@ -62,7 +62,7 @@ int LinkUnnamed(int fd, const std::string& target, std::string& name)
 
 void SetAtomicFileTestHooks(const AtomicFileTestHooks& hooks) { g_hooks = hooks; }
 
-AtomicFile::AtomicFile(std::string target) : target_(std::move(target)) {}
+AtomicFile::AtomicFile(std::string target) : target_(std::move(target)) { }
 
 AtomicFile::~AtomicFile()
 {
@@ -86,7 +86,7 @@ bool AtomicFile::Open()
     // for root too), is refused here and left as it was.
     if (IsReadOnly(target_))
         return Fail(EACCES);
-    struct stat old {};
+    struct stat old { };
     const bool exists = ::stat(target_.c_str(), &old) == 0;
     // Created with 0666 less the umask; an old file's permissions replace that.
     int fd = -1;

@@ -50,10 +50,8 @@ QImage TBitmap::ToQImage() const
         return t;
     };
     switch (format_) {
-    case PixelFormat::pf15bit:
-        return QImage(pixels_.data(), width_, height_, stride_, QImage::Format_RGB555);
-    case PixelFormat::pf24bit:
-        return QImage(pixels_.data(), width_, height_, stride_, QImage::Format_BGR888);
+    case PixelFormat::pf15bit: return QImage(pixels_.data(), width_, height_, stride_, QImage::Format_RGB555);
+    case PixelFormat::pf24bit: return QImage(pixels_.data(), width_, height_, stride_, QImage::Format_BGR888);
     case PixelFormat::pf8bit: {
         QImage img(pixels_.data(), width_, height_, stride_, QImage::Format_Indexed8);
         img.setColorTable(table(256));

@@ -24,7 +24,11 @@ struct RGBQuad {
 class TBitmap {
 public:
     TBitmap() = default;
-    TBitmap(int width, int height, PixelFormat format) { SetPixelFormat(format); SetSize(width, height); }
+    TBitmap(int width, int height, PixelFormat format)
+    {
+        SetPixelFormat(format);
+        SetSize(width, height);
+    }
 
     int Width() const { return width_; }
     int Height() const { return height_; }
@@ -38,7 +42,10 @@ public:
     void SetSize(int width, int height);
 
     uint8_t* ScanLine(int y) { return pixels_.data() + static_cast<size_t>(y) * static_cast<size_t>(stride_); }
-    const uint8_t* ScanLine(int y) const { return pixels_.data() + static_cast<size_t>(y) * static_cast<size_t>(stride_); }
+    const uint8_t* ScanLine(int y) const
+    {
+        return pixels_.data() + static_cast<size_t>(y) * static_cast<size_t>(stride_);
+    }
     uint8_t* Bits() { return pixels_.data(); }
     const uint8_t* Bits() const { return pixels_.data(); }
     size_t ByteSize() const { return pixels_.size(); }

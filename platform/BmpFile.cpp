@@ -52,7 +52,7 @@ struct Channel {
 
 class Reader {
 public:
-    explicit Reader(std::span<const uint8_t> d) : d_(d) {}
+    explicit Reader(std::span<const uint8_t> d) : d_(d) { }
     uint32_t U16(size_t at) const { return d_[at] | (d_[at + 1] << 8); }
     uint32_t U32(size_t at) const { return U16(at) | (U16(at + 2) << 16); }
     int32_t S32(size_t at) const { return static_cast<int32_t>(U32(at)); }
@@ -162,8 +162,8 @@ void SaveBmpFile(const TBitmap& bitmap, const std::string& fileName)
                     std::to_string(bitmap.Height()) + " pixels) to \"" + fileName + "\".");
     const std::vector<uint8_t> bytes = EncodeBmp(bitmap);
     std::string error;
-    if (!WriteFileAtomic(fileName,
-                         std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), &error)) {
+    if (!WriteFileAtomic(fileName, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                         &error)) {
         if (error.starts_with(fileName + ": "))
             error.erase(0, fileName.size() + 2);
         throw Error("Cannot write file \"" + fileName + "\". " + error);
@@ -257,7 +257,7 @@ BmpResult DecodeBmp(std::span<const uint8_t> data, TBitmap& out, BmpInfo* info)
         return BmpResult::Damaged;
 
     const bool is555 = bitCount == 16 && masks[0] == 0x7C00 && masks[1] == 0x03E0 && masks[2] == 0x001F;
-    const PixelFormat format = bitCount <= 4 ? PixelFormat::pf4bit
+    const PixelFormat format = bitCount <= 4   ? PixelFormat::pf4bit
                                : bitCount == 8 ? PixelFormat::pf8bit
                                : is555         ? PixelFormat::pf15bit
                                                : PixelFormat::pf24bit;
@@ -301,8 +301,12 @@ BmpResult DecodeBmp(std::span<const uint8_t> data, TBitmap& out, BmpInfo* info)
     }
 
     if (info)
-        *info = BmpInfo{static_cast<int>(width), static_cast<int>(height), static_cast<int>(bitCount), compression,
-                        topDown, colorCount};
+        *info = BmpInfo{static_cast<int>(width),
+                        static_cast<int>(height),
+                        static_cast<int>(bitCount),
+                        compression,
+                        topDown,
+                        colorCount};
     out = std::move(bmp);
     return BmpResult::Ok;
 }

@@ -30,11 +30,11 @@ enum class BmpResult {
 // What the file itself says, whatever format the decoded bitmap has.
 struct BmpInfo {
     int Width = 0;
-    int Height = 0;         // always positive; TopDown tells the row order
-    int BitCount = 0;       // 1, 4, 8, 16, 24 or 32
+    int Height = 0;            // always positive; TopDown tells the row order
+    int BitCount = 0;          // 1, 4, 8, 16, 24 or 32
     uint32_t Compression = 0;  // 0 BI_RGB, 1 BI_RLE8, 2 BI_RLE4, 3 BI_BITFIELDS
     bool TopDown = false;
-    int ColorCount = 0;     // colour table entries in the file
+    int ColorCount = 0;  // colour table entries in the file
 };
 
 // Decodes a BMP file (header sizes 12, 40, 52, 56, 108 and 124; 1, 4 and 8

@@ -25,7 +25,9 @@ constexpr int64_t kMaxProfileBytes = int64_t{64} << 20;
 class UnitText {
 public:
     explicit UnitText(std::string_view bytes)
-        : bytes_(bytes), encoding_(DetectEncoding(bytes)), start_(MarkSize(encoding_)),
+        : bytes_(bytes),
+          encoding_(DetectEncoding(bytes)),
+          start_(MarkSize(encoding_)),
           width_(encoding_ == TextEncoding::Utf16LE || encoding_ == TextEncoding::Utf16BE ? 2 : 1),
           count_((bytes.size() - start_) / width_)
     {
@@ -68,7 +70,7 @@ struct Line {
 // Walks the lines of the text.
 class LineReader {
 public:
-    explicit LineReader(const UnitText& text) : text_(text) {}
+    explicit LineReader(const UnitText& text) : text_(text) { }
     bool Next(Line& line)
     {
         const size_t n = text_.Count();
@@ -156,7 +158,7 @@ enum class FileRead { Ok, Missing, Failed };
 FileRead ReadWhole(const std::string& fileName, std::string& out, std::string* error)
 {
     out.clear();
-    struct stat st {};
+    struct stat st { };
     if (::stat(fileName.c_str(), &st) != 0) {
         if (error)
             *error = fileName + ": " + std::strerror(errno);
@@ -375,8 +377,7 @@ bool TryStrToInt(std::string_view text, int32_t& value)
     return true;
 }
 
-int32_t ReadProfileInteger(const std::string& section, const std::string& key, int32_t def,
-                           const std::string& fileName)
+int32_t ReadProfileInteger(const std::string& section, const std::string& key, int32_t def, const std::string& fileName)
 {
     int32_t value = def;
     if (!TryStrToInt(ReadProfileString(section, key, "", fileName), value))

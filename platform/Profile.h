@@ -27,8 +27,7 @@
 namespace plat {
 
 // The value of key in section of the file's bytes, or nullopt.
-std::optional<std::string> ProfileLookup(std::string_view content, std::string_view section,
-                                         std::string_view key);
+std::optional<std::string> ProfileLookup(std::string_view content, std::string_view section, std::string_view key);
 // The file's bytes with key set to value: the key's line becomes
 // key "=" value with its own line end; a missing key is added after the
 // section's last key line; a missing section is added at the end of the
@@ -38,8 +37,8 @@ std::optional<std::string> ProfileLookup(std::string_view content, std::string_v
 // be written as the file is read: an argument that is not UTF-8, a
 // character that Windows-1252 lacks, or non-ASCII text for a Windows-1252
 // file that would read as UTF-8 once the old line is gone.
-std::optional<std::string> ProfileReplace(std::string_view content, std::string_view section,
-                                          std::string_view key, std::string_view value);
+std::optional<std::string> ProfileReplace(std::string_view content, std::string_view section, std::string_view key,
+                                          std::string_view value);
 
 // The value (cut to at most room - 1 bytes, whole characters only), or
 // def when the file cannot be read or holds no such key.

@@ -73,7 +73,7 @@ void TMemoryStream::SetSize(int64_t size)
 TFileStream::TFileStream(int fd, std::string path, int64_t size, bool writable)
     : fd_(fd), path_(std::move(path)), size_(size), writable_(writable)
 {
-    struct stat st {};
+    struct stat st { };
     if (fstat(fd_, &st) == 0) {
         dev_ = static_cast<uint64_t>(st.st_dev);
         ino_ = static_cast<uint64_t>(st.st_ino);
@@ -94,12 +94,12 @@ std::unique_ptr<TFileStream> TFileStream::OpenRead(const std::string& path)
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return nullptr;
-    struct stat st {};
+    struct stat st { };
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         return nullptr;
     }
-    struct flock lock {};
+    struct flock lock { };
     lock.l_type = F_RDLCK;
     lock.l_whence = SEEK_SET;
     lock.l_start = 0;
@@ -174,7 +174,7 @@ int64_t TFileStream::Seek(int64_t offset, SeekOrigin origin)
 
 bool TFileStream::IsSameFile(const std::string& path) const
 {
-    struct stat st {};
+    struct stat st { };
     if (::stat(path.c_str(), &st) != 0)
         return false;
     return static_cast<uint64_t>(st.st_dev) == dev_ && static_cast<uint64_t>(st.st_ino) == ino_;

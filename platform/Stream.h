@@ -34,7 +34,7 @@ public:
 class TMemoryStream final : public TStream {
 public:
     TMemoryStream() = default;
-    explicit TMemoryStream(std::vector<uint8_t> data) : data_(std::move(data)) {}
+    explicit TMemoryStream(std::vector<uint8_t> data) : data_(std::move(data)) { }
 
     int64_t Read(void* buffer, int64_t count) override;
     int64_t Write(const void* buffer, int64_t count) override;
@@ -42,7 +42,11 @@ public:
     int64_t Size() override { return static_cast<int64_t>(data_.size()); }
 
     void SetSize(int64_t size);
-    void Clear() { data_.clear(); pos_ = 0; }
+    void Clear()
+    {
+        data_.clear();
+        pos_ = 0;
+    }
     uint8_t* Memory() { return data_.data(); }
     const uint8_t* Memory() const { return data_.data(); }
     std::vector<uint8_t>& Data() { return data_; }

@@ -8,10 +8,9 @@ namespace plat {
 namespace {
 // 0x80..0x9F of Windows-1252; the five undefined slots keep their C1 value.
 constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
 bool HasLoneSurrogate(const QString& text)
@@ -51,13 +50,23 @@ bool IsValidUtf8(std::string_view s)
     const size_t n = s.size();
     while (i < n) {
         const auto c = static_cast<unsigned char>(s[i]);
-        if (c < 0x80) { ++i; continue; }
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
         int len = 0;
         uint32_t cp = 0;
-        if (c >= 0xC2 && c <= 0xDF) { len = 2; cp = c & 0x1F; }
-        else if (c >= 0xE0 && c <= 0xEF) { len = 3; cp = c & 0x0F; }
-        else if (c >= 0xF0 && c <= 0xF4) { len = 4; cp = c & 0x07; }
-        else return false;
+        if (c >= 0xC2 && c <= 0xDF) {
+            len = 2;
+            cp = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            len = 3;
+            cp = c & 0x0F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            len = 4;
+            cp = c & 0x07;
+        } else
+            return false;
         if (i + static_cast<size_t>(len) > n)
             return false;
         for (int k = 1; k < len; ++k) {
@@ -67,8 +76,7 @@ bool IsValidUtf8(std::string_view s)
             cp = (cp << 6) | (cc & 0x3F);
         }
         // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
-        if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-            (cp >= 0xD800 && cp <= 0xDFFF))
+        if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF))
             return false;
         i += static_cast<size_t>(len);
     }
@@ -111,15 +119,14 @@ QString DecodeAs(std::string_view b, TextEncoding encoding)
     auto u = [&](size_t i) { return static_cast<unsigned char>(b[i]); };
     switch (encoding) {
     case TextEncoding::Utf8Marked:
-    case TextEncoding::Utf8:
-        return DecodeUtf8(b);
+    case TextEncoding::Utf8: return DecodeUtf8(b);
     case TextEncoding::Utf16LE:
     case TextEncoding::Utf16BE: {
         const bool le = encoding == TextEncoding::Utf16LE;
         QString out(static_cast<qsizetype>(b.size() / 2), Qt::Uninitialized);
         for (size_t i = 0; i + 1 < b.size(); i += 2)
-            out[static_cast<qsizetype>(i / 2)] =
-                QChar(static_cast<char16_t>(le ? (u(i) | (u(i + 1) << 8)) : ((u(i) << 8) | u(i + 1))));
+            out[static_cast<qsizetype>(i / 2)] = QChar(
+                static_cast<char16_t>(le ? (u(i) | (u(i + 1) << 8)) : ((u(i) << 8) | u(i + 1))));
         return out;
     }
     case TextEncoding::Cp1252: {

@@ -24,10 +24,7 @@ constexpr size_t kStopIndex = 8;
 
 bool IsControlOrBlank(char32_t c) { return c <= U' '; }
 
-Text Field(const Text& line, size_t first, size_t width)
-{
-    return TrimControls(CutColumn(line, first, width));
-}
+Text Field(const Text& line, size_t first, size_t width) { return TrimControls(CutColumn(line, first, width)); }
 
 }  // namespace
 

@@ -16,7 +16,7 @@ namespace {
 // otherwise why not. Only a regular file is opened, and without blocking.
 std::string UnreadableReason(const std::string& path)
 {
-    struct stat st {};
+    struct stat st { };
     if (::stat(path.c_str(), &st) != 0)
         return std::strerror(errno);
     if (!S_ISREG(st.st_mode))

@@ -19,9 +19,12 @@ TFieldValues SyncFields(TFieldTexts& texts, int32_t previousSkipRows, bool grays
 {
     TFieldValues v;
     v.SkipRows = previousSkipRows;
-    struct Step { TField field; int32_t* target; };
+    struct Step {
+        TField field;
+        int32_t* target;
+    };
     const Step steps[] = {
-        {fPalX, &v.PalX}, {fPalY, &v.PalY}, {fImgX, &v.ImgX}, {fImgY, &v.ImgY},
+        {fPalX, &v.PalX}, {fPalY, &v.PalY},        {fImgX, &v.ImgX}, {fImgY, &v.ImgY},
         {fImgW, &v.ImgW}, {fViewOff, &v.SkipRows}, {fImgH, &v.ImgH},
     };
     for (const Step& s : steps) {
@@ -45,12 +48,8 @@ TFieldValues SyncFields(TFieldTexts& texts, int32_t previousSkipRows, bool grays
 std::array<int32_t, 6> ToTilmo(const TFieldValues& v)
 {
     const int64_t top = int64_t{v.ImgY} - v.SkipRows;
-    return {v.PalX,
-            Saturate(int64_t{v.PalY} - v.SkipRows),
-            v.ImgX,
-            Saturate(top),
-            Saturate(int64_t{v.ImgX} + v.ImgW - 1),
-            Saturate(top + v.ImgH - 1)};
+    return {v.PalX,        Saturate(int64_t{v.PalY} - v.SkipRows), v.ImgX,
+            Saturate(top), Saturate(int64_t{v.ImgX} + v.ImgW - 1), Saturate(top + v.ImgH - 1)};
 }
 
 std::array<int32_t, 6> FromTilmo(const std::array<int32_t, 6>& k, int32_t skipRows)

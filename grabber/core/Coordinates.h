@@ -33,7 +33,7 @@ TFieldValues SyncFields(TFieldTexts& texts, int32_t previousSkipRows, bool grays
 // The six keys of section "Form_Main" of "Tilmo.ini", in the order both
 // buttons take them.
 inline constexpr const char* kTilmoSection = "Form_Main";
-inline constexpr std::array<const char*, 6> kTilmoKeys = {"PalPos.x", "PalPos.y", "OutPos1.x",
+inline constexpr std::array<const char*, 6> kTilmoKeys = {"PalPos.x",  "PalPos.y",  "OutPos1.x",
                                                           "OutPos1.y", "OutPos2.x", "OutPos2.y"};
 
 // Tilmo's values in the order of kTilmoKeys: rows less SkipRows, the

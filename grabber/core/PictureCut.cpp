@@ -29,8 +29,8 @@ void MakeCutPicture(TPlanes& planes, int k, const TCoords& c)
             else
                 v = SplitNibbles(w.Lo, w.Hi);
             for (int i = 0; i < k; ++i)
-                SetPixel(planes.Work, k * x + i, y, RGB(v[static_cast<size_t>(i)], v[static_cast<size_t>(i)],
-                                                        v[static_cast<size_t>(i)]));
+                SetPixel(planes.Work, k * x + i, y,
+                         RGB(v[static_cast<size_t>(i)], v[static_cast<size_t>(i)], v[static_cast<size_t>(i)]));
         }
 }
 

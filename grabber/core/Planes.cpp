@@ -70,8 +70,8 @@ void ConvertTo24(plat::TBitmap& bitmap)
             case PixelFormat::pf4bit:
             case PixelFormat::pf8bit: {
                 const uint8_t index = from == PixelFormat::pf8bit ? src[x]
-                                      : (x & 1)                  ? static_cast<uint8_t>(src[x >> 1] & 15)
-                                                                 : static_cast<uint8_t>(src[x >> 1] >> 4);
+                                      : (x & 1)                   ? static_cast<uint8_t>(src[x >> 1] & 15)
+                                                                  : static_cast<uint8_t>(src[x >> 1] >> 4);
                 const plat::RGBQuad q = table[index];
                 r = q.red, g = q.green, b = q.blue;
                 break;

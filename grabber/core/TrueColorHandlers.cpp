@@ -58,8 +58,8 @@ bool ImgPut24(TPlanes& planes, const TCoords& c, const TChooseFile& chooseImport
         throw plat::Error(kTooNarrow);
     for (int y = 0; y < planes.Work.Height(); ++y)
         for (int x = 0; x < planes.Work.Width() / 2; ++x) {
-            const std::array<uint8_t, 6> b =
-                PixelsToBytes24(GetPixel(planes.Work, 2 * x, y), GetPixel(planes.Work, 2 * x + 1, y));
+            const std::array<uint8_t, 6> b = PixelsToBytes24(GetPixel(planes.Work, 2 * x, y),
+                                                             GetPixel(planes.Work, 2 * x + 1, y));
             for (int k = 0; k < 3; ++k)
                 SetPlaneWord(planes, int64_t{c.ImgX} + 3 * int64_t{x} + k, int64_t{c.ImgY} + y,
                              {b[static_cast<size_t>(2 * k)], b[static_cast<size_t>(2 * k + 1)]});

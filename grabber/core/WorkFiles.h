@@ -19,8 +19,7 @@ inline constexpr const char* kTooNarrow = "The picture is too narrow for one wor
 void RemoveFileQuietly(const std::string& fileName);
 
 // Runs a handler's work with running out of memory reported as plat::Error.
-template <class Fn>
-auto WithMemoryCheck(Fn&& fn) -> decltype(fn())
+template <class Fn> auto WithMemoryCheck(Fn&& fn) -> decltype(fn())
 {
     try {
         return fn();

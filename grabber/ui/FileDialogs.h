@@ -11,10 +11,10 @@ namespace tinctor {
 struct TFileDialog {
     enum class Kind { Open, Save };
     Kind DialogKind = Kind::Open;
-    std::string Name;         // the component name: "open_any", "save_file", ...
-    std::string Filter;       // "Description|patterns|..." with ";" between patterns
-    std::string DefaultExt;   // without the dot; added to a name typed without one
-    std::string FileName;     // the last choice within the run, offered again
+    std::string Name;        // the component name: "open_any", "save_file", ...
+    std::string Filter;      // "Description|patterns|..." with ";" between patterns
+    std::string DefaultExt;  // without the dot; added to a name typed without one
+    std::string FileName;    // the last choice within the run, offered again
 };
 
 // Runs the dialog; on a choice it is remembered in dialog.FileName and

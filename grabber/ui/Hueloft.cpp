@@ -1,5 +1,12 @@
 #include "grabber/ui/Hueloft.h"
 
+#include "grabber/core/BatchRunner.h"
+#include "grabber/core/WorkFiles.h"
+#include "platform/Error.h"
+#include "platform/Paths.h"
+#include "platform/Profile.h"
+#include "platform/gui/Guard.h"
+#include "platform/gui/MessageBox.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -8,13 +15,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
-#include "grabber/core/BatchRunner.h"
-#include "grabber/core/WorkFiles.h"
-#include "platform/Error.h"
-#include "platform/Paths.h"
-#include "platform/Profile.h"
-#include "platform/gui/Guard.h"
-#include "platform/gui/MessageBox.h"
 
 namespace tinctor {
 
@@ -125,8 +125,7 @@ QLabel* MakeHeading(QWidget* parent, const char* name, const QString& text, cons
 }
 
 // A control made from its text (caption, title or edit text) and placed.
-template <class Control>
-Control* MakeControl(QWidget* parent, const char* name, const QString& text, QRect bounds)
+template <class Control> Control* MakeControl(QWidget* parent, const char* name, const QString& text, QRect bounds)
 {
     auto* control = new Control(text, parent);
     control->setObjectName(name);
@@ -208,14 +207,15 @@ void TForm1::BuildControls()
     RadioButton3 = MakeButton<QRadioButton>(
         GroupBox1, "RadioButton3", QStringLiteral("Palette 8 bit"),
         QStringLiteral("Use 256-color BMP, but get/put only palette without image data"), {160, 40, 121, 17});
-    RadioButton4 = MakeButton<QRadioButton>(
-        GroupBox1, "RadioButton4", QStringLiteral("Full 8 bit"),
-        QStringLiteral("Use 256-color BMP and get/put both image data and palette"), {208, 16, 89, 17});
+    RadioButton4 = MakeButton<QRadioButton>(GroupBox1, "RadioButton4", QStringLiteral("Full 8 bit"),
+                                            QStringLiteral("Use 256-color BMP and get/put both image data and palette"),
+                                            {208, 16, 89, 17});
     RadioButton4->setChecked(true);
 
-    but_fromtilmo = MakeButton(this, "but_fromtilmo", QStringLiteral("From Tilmo"),
-                               QStringLiteral("Load coordinates from Tilmo (close it's window!). Skipped lines also calculated."),
-                               {320, 32, 89, 33});
+    but_fromtilmo = MakeButton(
+        this, "but_fromtilmo", QStringLiteral("From Tilmo"),
+        QStringLiteral("Load coordinates from Tilmo (close it's window!). Skipped lines also calculated."),
+        {320, 32, 89, 33});
     but_totilmo = MakeButton(this, "but_totilmo", QStringLiteral("To Tilmo"),
                              QStringLiteral("Save coordinates to Tilmo (press View). Skipped lines also calculated."),
                              {320, 72, 89, 33});
@@ -233,43 +233,54 @@ void TForm1::BuildControls()
                                    {416, 88, 137, 17});
 
     gr_pal = MakeControl<QGroupBox>(this, "gr_pal", QStringLiteral("Palette"), {8, 104, 193, 177});
-    MakeFieldRows(gr_pal, 24, 64, {
-        {&lab_palx, "lab_palx", "X =", &pal_x, "pal_x", "512", &ud_palx, "ud_palx", 0, 16,
-         "X coordinate of beginning of palette line in image"},
-        {&lab_paly, "lab_paly", "Y =", &pal_y, "pal_y", "0", &ud_paly, "ud_paly", 0, 48,
-         "Y coordinate of palette line in image"},
-    });
+    MakeFieldRows(gr_pal, 24, 64,
+                  {
+                      {&lab_palx, "lab_palx", "X =", &pal_x, "pal_x", "512", &ud_palx, "ud_palx", 0, 16,
+                       "X coordinate of beginning of palette line in image"},
+                      {&lab_paly, "lab_paly", "Y =", &pal_y, "pal_y", "0", &ud_paly, "ud_paly", 0, 48,
+                       "Y coordinate of palette line in image"},
+                  });
     pal_get8 = MakeButton(gr_pal, "pal_get8", QStringLiteral("8 bit get"),
                           QStringLiteral("Extract palette as is, 256x1 pixels"), {8, 80, 81, 33});
-    pal_get4 = MakeButton(gr_pal, "pal_get4", QStringLiteral("4 bit get"),
-                          QStringLiteral("Extract first 16 pixels from palette to 256x1 bitmap, where other pixels will be black"),
-                          {104, 80, 81, 33});
+    pal_get4 = MakeButton(
+        gr_pal, "pal_get4", QStringLiteral("4 bit get"),
+        QStringLiteral("Extract first 16 pixels from palette to 256x1 bitmap, where other pixels will be black"),
+        {104, 80, 81, 33});
     pal_put8 = MakeButton(gr_pal, "pal_put8", QStringLiteral("Put 8 bit"),
                           QStringLiteral("Include 256 pixels from bitmap to current palette"), {8, 128, 81, 33});
     pal_put4 = MakeButton(gr_pal, "pal_put4", QStringLiteral("Put 4 bit"),
                           QStringLiteral("Include first 16 pixels from bitmap to current palette"), {104, 128, 81, 33});
 
     gr_img = MakeControl<QGroupBox>(this, "gr_img", QStringLiteral("Image"), {208, 104, 345, 177});
-    MakeFieldRows(gr_img, 8, 40, {
-        {&lab_imgx, "lab_imgx", "X =", &img_x, "img_x", "512", &ud_imgx, "ud_imgx", 0, 24,
-         "X coordinate of left-top corner of output rectangle and location for import"},
-        {&lab_imgy, "lab_imgy", "Y =", &img_y, "img_y", "0", &ud_imgy, "ud_imgy", 0, 64,
-         "Y coordinate of top-left corner of output rectangle and location for import"},
-        {&lab_imgw, "lab_imgw", "W=", &img_w, "img_w", "512", &ud_imgw, "ud_imgw", 1, 104, "Width of output rectangle"},
-        {&lab_imgh, "lab_imgh", "H =", &img_h, "img_h", "512", &ud_imgh, "ud_imgh", 1, 144, "Height of output rectangle"},
-    });
-    img_put8 = MakeButton(gr_img, "img_put8", QStringLiteral("Put 8 bit"),
-                          QStringLiteral("Import red channel or indexed image to bitmap. Width will be twice from source"),
-                          {152, 16, 81, 33});
-    img_put4 = MakeButton(gr_img, "img_put4", QStringLiteral("Put 4 bit"),
-                          QStringLiteral("Import red channel (>15 interpreted as 0) or indexed image to bitmap. Width will be multiplied on 4"),
-                          {152, 56, 81, 33});
+    MakeFieldRows(gr_img, 8, 40,
+                  {
+                      {&lab_imgx, "lab_imgx", "X =", &img_x, "img_x", "512", &ud_imgx, "ud_imgx", 0, 24,
+                       "X coordinate of left-top corner of output rectangle and location for import"},
+                      {&lab_imgy, "lab_imgy", "Y =", &img_y, "img_y", "0", &ud_imgy, "ud_imgy", 0, 64,
+                       "Y coordinate of top-left corner of output rectangle and location for import"},
+                      {&lab_imgw, "lab_imgw", "W=", &img_w, "img_w", "512", &ud_imgw, "ud_imgw", 1, 104,
+                       "Width of output rectangle"},
+                      {&lab_imgh, "lab_imgh", "H =", &img_h, "img_h", "512", &ud_imgh, "ud_imgh", 1, 144,
+                       "Height of output rectangle"},
+                  });
+    img_put8 = MakeButton(
+        gr_img, "img_put8", QStringLiteral("Put 8 bit"),
+        QStringLiteral("Import red channel or indexed image to bitmap. Width will be twice from source"),
+        {152, 16, 81, 33});
+    img_put4 = MakeButton(
+        gr_img, "img_put4", QStringLiteral("Put 4 bit"),
+        QStringLiteral(
+            "Import red channel (>15 interpreted as 0) or indexed image to bitmap. Width will be multiplied on 4"),
+        {152, 56, 81, 33});
     img_get8 = MakeButton(gr_img, "img_get8", QStringLiteral("8 bit get"),
-                          QStringLiteral("Extract 8bpp grayscale or indexed image from bitmap. It will be 1/2 from original width (keep multiple 2!)"),
+                          QStringLiteral("Extract 8bpp grayscale or indexed image from bitmap. It will be 1/2 from "
+                                         "original width (keep multiple 2!)"),
                           {152, 96, 81, 33});
-    img_get4 = MakeButton(gr_img, "img_get4", QStringLiteral("4 bit get"),
-                          QStringLiteral("Extract 4bpp grayscale (almost black!) or indexed image from bitmap. Width will be divided on 4"),
-                          {152, 136, 81, 33});
+    img_get4 = MakeButton(
+        gr_img, "img_get4", QStringLiteral("4 bit get"),
+        QStringLiteral(
+            "Extract 4bpp grayscale (almost black!) or indexed image from bitmap. Width will be divided on 4"),
+        {152, 136, 81, 33});
     img_put15 = MakeButton(gr_img, "img_put15", QStringLiteral("Put 15 bit"),
                            QStringLiteral("Import any image to bitmap through converting to 15bpp"), {248, 16, 89, 33});
     img_put24 = MakeButton(gr_img, "img_put24", QStringLiteral("Put 24 bit"),
@@ -277,9 +288,10 @@ void TForm1::BuildControls()
                            {248, 56, 89, 33});
     img_get15 = MakeButton(gr_img, "img_get15", QStringLiteral("15 bit get"),
                            QStringLiteral("Extract image as is from bitmap."), {248, 96, 89, 33});
-    img_get24 = MakeButton(gr_img, "img_get24", QStringLiteral("24 bit get"),
-                           QStringLiteral("Extract true color image from bitmap. It will be 2/3 from original width (keep multiple 6!)"),
-                           {248, 136, 89, 33});
+    img_get24 = MakeButton(
+        gr_img, "img_get24", QStringLiteral("24 bit get"),
+        QStringLiteral("Extract true color image from bitmap. It will be 2/3 from original width (keep multiple 6!)"),
+        {248, 136, 89, 33});
 
     open_file = {TFileDialog::Kind::Open, "open_file", kBitmaps, "", ""};
     save_file = {TFileDialog::Kind::Save, "save_file", kBitmaps, "bmp", ""};
@@ -333,7 +345,8 @@ void TForm1::FormCreate()
     AutoView = false;
     ComSpecPath = plat::CommandInterpreter();
     if (g_args.empty()) {
-        ShowMessage(QStringLiteral("Hueloft v1.1, Mossbeck_Team!\n\nOpen any file to use. Or drag-and-rop it to Tinctor.exe"));
+        ShowMessage(
+            QStringLiteral("Hueloft v1.1, Mossbeck_Team!\n\nOpen any file to use. Or drag-and-rop it to Tinctor.exe"));
         LoadSourceFile();
         TerminateProgram();
         return;
@@ -441,7 +454,13 @@ void TForm1::but_totilmoClick()
     EditSync();
     const std::string ini = ResFolder + kSettingsFile;
     TFieldValues v;
-    v.PalX = PalX; v.PalY = PalY; v.ImgX = ImgX; v.ImgY = ImgY; v.ImgW = ImgW; v.ImgH = ImgH; v.SkipRows = SkipRows;
+    v.PalX = PalX;
+    v.PalY = PalY;
+    v.ImgX = ImgX;
+    v.ImgY = ImgY;
+    v.ImgW = ImgW;
+    v.ImgH = ImgH;
+    v.SkipRows = SkipRows;
     const std::array<int32_t, 6> values = ToTilmo(v);
     try {
         for (size_t i = 0; i < values.size(); ++i)
@@ -491,8 +510,7 @@ void TForm1::but_saveasClick()
     if (!RunBatch("Bmp2tilmO.bat", ResFolder + kColorPlaneFile, true))
         return;
     std::string forTilmo = ResFolder + kRawVramFile;
-    if (SkipRows > 0 &&
-        MakeSkippedCopy(forTilmo, ResFolder + kSkippedCopyFile, Planes.ColorPlane.Width(), SkipRows))
+    if (SkipRows > 0 && MakeSkippedCopy(forTilmo, ResFolder + kSkippedCopyFile, Planes.ColorPlane.Width(), SkipRows))
         forTilmo = ResFolder + kSkippedCopyFile;
     const std::string tilmo = ResFolder + kTilmoProgram;
     if (!ViewerProcess.Start(tilmo, {tilmo, forTilmo})) {
@@ -517,7 +535,12 @@ TImageMode TForm1::Mode() const
 TCoords TForm1::Coords() const
 {
     TCoords c;
-    c.PalX = PalX; c.PalY = PalY; c.ImgX = ImgX; c.ImgY = ImgY; c.ImgW = ImgW; c.ImgH = ImgH;
+    c.PalX = PalX;
+    c.PalY = PalY;
+    c.ImgX = ImgX;
+    c.ImgY = ImgY;
+    c.ImgW = ImgW;
+    c.ImgH = ImgH;
     return c;
 }
 
@@ -548,13 +571,13 @@ void TForm1::RunHandler(const std::function<void()>& step)
 
 // Each picture and palette button runs its core step in the handler frame;
 // a cut asks for its target in save_file, a put for its picture in open_file.
-#define TINCTOR_STEP(handler, chooser, call)                                                       \
-    void TForm1::handler()                                                                         \
-    {                                                                                              \
-        RunHandler([this] {                                                                        \
-            const TChooseFile choose = [this] { return chooser(); };                               \
-            call;                                                                                  \
-        });                                                                                        \
+#define TINCTOR_STEP(handler, chooser, call)                                                                           \
+    void TForm1::handler()                                                                                             \
+    {                                                                                                                  \
+        RunHandler([this] {                                                                                            \
+            const TChooseFile choose = [this] { return chooser(); };                                                   \
+            call;                                                                                                      \
+        });                                                                                                            \
     }
 #define TINCTOR_CUT(handler, call) TINCTOR_STEP(handler, ChooseTarget, call)
 #define TINCTOR_PUT(handler, call) TINCTOR_STEP(handler, ChooseImport, call)

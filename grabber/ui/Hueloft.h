@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "grabber/core/Coordinates.h"
-#include "grabber/ui/FileDialogs.h"
 #include "grabber/core/Handlers.h"
 #include "grabber/core/PlaneFiles.h"
 #include "grabber/core/Planes.h"
+#include "grabber/ui/FileDialogs.h"
 #include "platform/Process.h"
 
 class QCheckBox;

@@ -41,8 +41,7 @@ public:
     virtual FileDialogAnswer RunFile(const FileDialogRequest& request, QWidget* parent) = 0;
     // A folder chooser centred on centre (screen coordinates), starting at
     // start (empty: the home folder). nullopt on cancel.
-    virtual std::optional<std::string> ChooseFolder(const QString& title, const std::string& start,
-                                                    QPoint centre) = 0;
+    virtual std::optional<std::string> ChooseFolder(const QString& title, const std::string& start, QPoint centre) = 0;
 };
 
 // Installs a host (tests); null brings back the real dialogs. Returns the

@@ -8,8 +8,7 @@
 
 namespace plat {
 
-template <class F>
-void Guarded(F&& handler) noexcept
+template <class F> void Guarded(F&& handler) noexcept
 {
     try {
         handler();
@@ -24,7 +23,7 @@ void Guarded(F&& handler) noexcept
 // directly (paint, resize, key events).
 class GuardedApplication : public QApplication {
 public:
-    GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+    GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) { }
     bool notify(QObject* receiver, QEvent* event) override;
 };
 

@@ -44,8 +44,7 @@ void CheckDrawPreview(const std::string& path)
     const bool drawn = tilmo::DrawPreview(path, bmp);
     Check(bmp.Width() == 128 && bmp.Height() == 96, "preview size");
     if (!drawn)
-        Check(std::all_of(bmp.Bits(), bmp.Bits() + bmp.ByteSize(), [](uint8_t b) { return b == 0; }),
-              "black preview");
+        Check(std::all_of(bmp.Bits(), bmp.Bits() + bmp.ByteSize(), [](uint8_t b) { return b == 0; }), "black preview");
 }
 }  // namespace
 
@@ -100,9 +99,9 @@ void RunGzip(const uint8_t* data, size_t size)
         Check(mem == nullptr, "no stream on failure");
     std::unique_ptr<plat::TMemoryStream> state;
     try {
-        const bool ok = tilmo::LoadPackedState(path, std::string_view(reinterpret_cast<const char*>(first.data()),
-                                                                      std::min<size_t>(first.size(), 5)),
-                                               state);
+        const bool ok = tilmo::LoadPackedState(
+            path, std::string_view(reinterpret_cast<const char*>(first.data()), std::min<size_t>(first.size(), 5)),
+            state);
         if (ok && complete)
             Check(state->Data() == first, "packed state content");
     } catch (const plat::Error&) {

@@ -42,7 +42,7 @@ void RunBmp(const uint8_t* data, size_t size)
     Check(first.Width() == info.Width && first.Height() == info.Height && !first.Empty(), "decoded size");
     Check(info.Width <= plat::kMaxBmpSide && info.Height <= plat::kMaxBmpSide, "side limit");
     Check(first.ByteSize() <= static_cast<size_t>(plat::kMaxBmpPixelBytes), "pixel limit");
-    const plat::PixelFormat expected = info.BitCount <= 4 ? plat::PixelFormat::pf4bit
+    const plat::PixelFormat expected = info.BitCount <= 4   ? plat::PixelFormat::pf4bit
                                        : info.BitCount == 8 ? plat::PixelFormat::pf8bit
                                                             : first.Format();
     Check(first.Format() == expected, "format by depth");

@@ -18,8 +18,7 @@ namespace fuzz {
 namespace {
 
 // Optionally signed decimal digits within the type's range.
-template <typename T>
-std::optional<T> Decimal(const std::string& text)
+template <typename T> std::optional<T> Decimal(const std::string& text)
 {
     const bool sign = !text.empty() && (text[0] == '+' || text[0] == '-');
     const std::string digits = text.substr(sign ? 1 : 0);
@@ -118,8 +117,7 @@ std::string Holdable(const std::string& raw, const char* drop, const char* badSt
 {
     auto in = [](const char* set, char c) { return c != '\0' && std::strchr(set, c) != nullptr; };
     std::string s = plat::EncodeAnsi(plat::DecodeUtf8(raw));
-    s.erase(std::remove_if(s.begin(), s.end(), [&](char c) { return c == '\r' || c == '\n' || in(drop, c); }),
-            s.end());
+    s.erase(std::remove_if(s.begin(), s.end(), [&](char c) { return c == '\r' || c == '\n' || in(drop, c); }), s.end());
     s = Trimmed(s, " \t");
     while (!s.empty() && in(badStart, s[0]))
         s = Trimmed(s.substr(1), " \t");
@@ -240,8 +238,7 @@ void RunCoordinates(const uint8_t* data, size_t size)
     const std::array<int32_t, 6> keys = tinctor::ToTilmo(v2);
     const int64_t sums[] = {int64_t{v2.PalY} - v2.SkipRows, int64_t{v2.ImgY} - v2.SkipRows,
                             int64_t{v2.ImgX} + v2.ImgW - 1, int64_t{v2.ImgY} - v2.SkipRows + v2.ImgH - 1};
-    if (std::all_of(std::begin(sums), std::end(sums),
-                    [](int64_t s) { return s >= INT32_MIN && s <= INT32_MAX; }))
+    if (std::all_of(std::begin(sums), std::end(sums), [](int64_t s) { return s >= INT32_MIN && s <= INT32_MAX; }))
         Check(tinctor::FromTilmo(keys, v2.SkipRows) ==
                   std::array<int32_t, 6>{v2.PalX, v2.PalY, v2.ImgX, v2.ImgY, v2.ImgW, v2.ImgH},
               "to Tilmo and back");
@@ -258,7 +255,8 @@ void RunCoordinates(const uint8_t* data, size_t size)
                                          {"Form_Palette", "DialogSave.FileName"}};
         for (const auto& [name, key] : keysOf) {
             std::string value = in.Piece(24);
-            std::replace_if(value.begin(), value.end(), [](char c) { return c == '\r' || c == '\n' || c == 0; }, '_');
+            std::replace_if(
+                value.begin(), value.end(), [](char c) { return c == '\r' || c == '\n' || c == 0; }, '_');
             store.SetSection(name);
             store.WriteString(key, value);
             store.WriteInteger("BPP", 1);

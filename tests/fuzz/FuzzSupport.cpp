@@ -23,7 +23,7 @@ const std::string& Folder()
         TempFolder()
         {
             std::string tmpl = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm/suite_fuzz_XXXXXX"
-                                                                : "/tmp/suite_fuzz_XXXXXX";
+                                                               : "/tmp/suite_fuzz_XXXXXX";
             const char* p = ::mkdtemp(tmpl.data());
             Check(p != nullptr, "temporary folder");
             path = std::string(p) + "/";

@@ -24,7 +24,7 @@ std::string ReadBack(const std::string& path);
 // or zero.
 class Input {
 public:
-    Input(const uint8_t* data, size_t size) : p_(reinterpret_cast<const char*>(data)), n_(size) {}
+    Input(const uint8_t* data, size_t size) : p_(reinterpret_cast<const char*>(data)), n_(size) { }
     uint8_t Byte()
     {
         if (n_ == 0)

@@ -2,9 +2,9 @@
 #include <QStringList>
 #include <algorithm>
 #include <limits>
+#include <sstream>
 #include <utility>
 #include <vector>
-#include <sstream>
 
 #include "platform/TextCodec.h"
 #include "serialconv/Kestrum.h"
@@ -63,10 +63,10 @@ std::optional<int64_t> PlainOffset(const QString& t)
         return std::nullopt;
     unsigned __int128 v = 0;
     for (const QChar c : digits) {
-        const int d = c >= u'0' && c <= u'9' ? c.unicode() - u'0'
+        const int d = c >= u'0' && c <= u'9'          ? c.unicode() - u'0'
                       : hex && c >= u'a' && c <= u'f' ? c.unicode() - u'a' + 10
                       : hex && c >= u'A' && c <= u'F' ? c.unicode() - u'A' + 10
-                                                       : -1;
+                                                      : -1;
         if (d < 0)
             return std::nullopt;
         v = v * (hex ? 16 : 10) + static_cast<unsigned>(d);
@@ -124,8 +124,8 @@ void RunTextCodec(const uint8_t* data, size_t size)
 
     // Any 16-bit text encodes in every encoding that can hold it and decodes back.
     const QString units = plat::DecodeAs(b, plat::TextEncoding::Utf16LE);
-    for (const plat::TextEncoding e : {plat::TextEncoding::Utf8, plat::TextEncoding::Utf16BE,
-                                       plat::TextEncoding::Cp1252}) {
+    for (const plat::TextEncoding e :
+         {plat::TextEncoding::Utf8, plat::TextEncoding::Utf16BE, plat::TextEncoding::Cp1252}) {
         const std::optional<std::string> encoded = plat::EncodeAs(units, e);
         if (encoded)
             Check(plat::DecodeAs(*encoded, e) == units, "encoded text decodes back");

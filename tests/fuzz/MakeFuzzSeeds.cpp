@@ -24,11 +24,7 @@ void Seed(const std::string& target, const std::string& name, const std::string&
 
 std::string Cut(const std::string& s, size_t keep) { return s.substr(0, std::min(keep, s.size())); }
 
-template <size_t N>
-std::string Bytes(const char (&s)[N])
-{
-    return std::string(s, N - 1);
-}
+template <size_t N> std::string Bytes(const char (&s)[N]) { return std::string(s, N - 1); }
 
 void Le(std::string& b, uint32_t v, int bytes)
 {
@@ -83,8 +79,8 @@ std::string Written(plat::PixelFormat format, int w, int h)
     for (size_t i = 0; i < bmp.ByteSize(); ++i)
         bmp.Bits()[i] = static_cast<uint8_t>(i * 37 + 11);
     for (int i = 0; i < 256; ++i)
-        bmp.ColorTable()[static_cast<size_t>(i)] =
-            plat::RGBQuad{static_cast<uint8_t>(i), 3, static_cast<uint8_t>(~i), 0};
+        bmp.ColorTable()[static_cast<size_t>(i)] = plat::RGBQuad{static_cast<uint8_t>(i), 3, static_cast<uint8_t>(~i),
+                                                                 0};
     const std::vector<uint8_t> bytes = plat::EncodeBmp(bmp);
     return std::string(bytes.begin(), bytes.end());
 }
@@ -166,11 +162,11 @@ int main(int argc, char** argv)
     gz("member_small_reads", GzipMember(text), '\0');
     gz("stored_level0", GzipMember(text, With([](GzipOptions& o) { o.level = 0; })));
     gz("headers", GzipMember(text, With([](GzipOptions& o) {
-           o.extra = std::string(300, 'x');
-           o.name = "state.bin";
-           o.comment = "c";
-           o.headerCrc = true;
-       })));
+                                 o.extra = std::string(300, 'x');
+                                 o.name = "state.bin";
+                                 o.comment = "c";
+                                 o.headerCrc = true;
+                             })));
     gz("two_members", GzipMember(text.substr(0, 1000)) + GzipMember(text.substr(1000)));
     gz("trailing_bytes", GzipMember(text) + "not gzip data");
     gz("empty_member_then_data", GzipMember("") + GzipMember(text));
@@ -263,9 +259,10 @@ int main(int argc, char** argv)
     // Settings files: Tilmo's own, hand-edited lines, other encodings.
     const std::string ini = TilmoIni();
     Seed("ini", "tilmo_written", ini);
-    Seed("ini", "edited", "; Tilmo settings\r\n[ Form_Main ] ; the viewer\r\nBPP=2 ; depth\r\nSize = 800,600\r\n"
-                          "\x08; note=kept?\r\n[x]=[y]\r\na=1\r\n[]\r\nb=2\r\n[FORM_MAIN]\nPos=10,20\rPos=\r\n"
-                          "Font.Style=italic, BOLD\r\nPath=/a;b/\r\n");
+    Seed("ini", "edited",
+         "; Tilmo settings\r\n[ Form_Main ] ; the viewer\r\nBPP=2 ; depth\r\nSize = 800,600\r\n"
+         "\x08; note=kept?\r\n[x]=[y]\r\na=1\r\n[]\r\nb=2\r\n[FORM_MAIN]\nPos=10,20\rPos=\r\n"
+         "Font.Style=italic, BOLD\r\nPath=/a;b/\r\n");
     Seed("ini", "feff_section", "\xEF\xBB\xBF[\xEF\xBB\xBF]\r\nk=v\r\n[S]\r\nk=\"a b\",c\r\n");
     Seed("ini", "cp1252", "[Caf\xE9]\r\nname=\xE9\x80\r\nn=-2147483648\r\nm=9223372036854775807\r\n");
     Seed("ini", "utf16", Utf16le("[S]\r\na=1\r\nb=True\r\n") + "\x03\xD8");
@@ -277,12 +274,19 @@ int main(int argc, char** argv)
     Seed("profile", "new_file", tinctor);
     Seed("profile", "utf16_lone_surrogate_odd_byte",
          tinctor + Utf16le("[Form_Main]\r\nName=") + "\x03\xD8" + Utf16le("\r\nPalPos.x=1\r\n").substr(2) + "\x7A");
-    Seed("profile", "cp1252_names", Pieces({"Caf\xC3\xA9", "Gr\xC3\xB6\xC3\x9F" "e", "\xE2\x82\xAC" "5", "A", "Name"}) +
-                                        "[A]\r\nName=Caf\xE9\r\n[caf\xE9]\r\nx=1");
+    Seed("profile", "cp1252_names",
+         Pieces({"Caf\xC3\xA9",
+                 "Gr\xC3\xB6\xC3\x9F"
+                 "e",
+                 "\xE2\x82\xAC"
+                 "5",
+                 "A", "Name"}) +
+             "[A]\r\nName=Caf\xE9\r\n[caf\xE9]\r\nx=1");
     Seed("profile", "cp1252_cannot_hold", Pieces({"A", "k", "\xCE\xA9", "A", "Name"}) + "[A]\r\nName=Caf\xE9\r\n");
-    Seed("profile", "edited", Pieces({"form_main", "BPP", "\"3\"", "Form_Input", "Path"}) +
-                                  "\xEF\xBB\xBF[Form_Input]\r\nPath=/x;y/\r\n[ form_main ]\rBPP=1\nPalPos.x = '3'\r\n"
-                                  "[]\r\n=5\r\n;c\r\n[Form_Main]\r\nOutPos1.x=0");
+    Seed("profile", "edited",
+         Pieces({"form_main", "BPP", "\"3\"", "Form_Input", "Path"}) +
+             "\xEF\xBB\xBF[Form_Input]\r\nPath=/x;y/\r\n[ form_main ]\rBPP=1\nPalPos.x = '3'\r\n"
+             "[]\r\n=5\r\n;c\r\n[Form_Main]\r\nOutPos1.x=0");
 
     // Texts in every encoding.
     Seed("textcodec", "ascii", "plain\r\ntext\n");
@@ -302,15 +306,25 @@ int main(int argc, char** argv)
          "Short\r\n\r\n\r\n" + GameLine("Name\twith tab", "", "AB-1", "", "", "", ""));
     Seed("serials", "cp1252", GameLine("Caf\xE9", "", "ABCDEFGHIJ", "PAL", "", "", "\x80") + "\r\n");
     Seed("serials", "utf16", Utf16le(GameLine("Game", "", "SCES-00001", "PAL", "", "", "")));
-    Seed("serials", "case_duplicates", GameLine("G", "", "abcd-12345", "", "", "", "") + "\n" +
-                                           GameLine("G", "", "ABCD-12345", "", "", "", "") + "\n");
+    Seed("serials", "case_duplicates",
+         GameLine("G", "", "abcd-12345", "", "", "", "") + "\n" + GameLine("G", "", "ABCD-12345", "", "", "", "") +
+             "\n");
 
     // Offset field texts.
-    const std::pair<const char*, const char*> offsets[] = {
-        {"zero", "0"}, {"blanks", "  16"}, {"plus", "+16"}, {"minus", "-16"}, {"hex_0x", "0x10"},
-        {"hex_all_ones", "$FFFFFFFF"}, {"hex_negated", "-$80000000"}, {"hex_x", "x1f"}, {"hex_33_bits", "$100000000"},
-        {"int64_max", "9223372036854775807"}, {"int64_min", "-9223372036854775808"},
-        {"past_int64", "9223372036854775808"}, {"trailing_blank", "16 "}, {"tab", "\t16"}};
+    const std::pair<const char*, const char*> offsets[] = {{"zero", "0"},
+                                                           {"blanks", "  16"},
+                                                           {"plus", "+16"},
+                                                           {"minus", "-16"},
+                                                           {"hex_0x", "0x10"},
+                                                           {"hex_all_ones", "$FFFFFFFF"},
+                                                           {"hex_negated", "-$80000000"},
+                                                           {"hex_x", "x1f"},
+                                                           {"hex_33_bits", "$100000000"},
+                                                           {"int64_max", "9223372036854775807"},
+                                                           {"int64_min", "-9223372036854775808"},
+                                                           {"past_int64", "9223372036854775808"},
+                                                           {"trailing_blank", "16 "},
+                                                           {"tab", "\t16"}};
     for (const auto& [name, text] : offsets)
         Seed("offset", name, text);
 
@@ -325,8 +339,8 @@ int main(int argc, char** argv)
         return out;
     };
     Seed("coords", "spec_example", fields({"0", "490", "16", "42", "32", "64", "10"}, 0, 0) + ini);
-    Seed("coords", "odd_width_from_tilmo", fields({"512", "0", "0", "0", "33", "512", "0"}, 2 | 0xFC, 0) +
-                                               Pieces({"/a/", "/b;c/", "x.pal"}));
+    Seed("coords", "odd_width_from_tilmo",
+         fields({"512", "0", "0", "0", "33", "512", "0"}, 2 | 0xFC, 0) + Pieces({"/a/", "/b;c/", "x.pal"}));
     Seed("coords", "bad_field", fields({"$10", "x1f", "abc", "0", "5", "7", "3"}, 1, 7) + "[Form_Main]\r\nPalPos.x=1");
     Seed("coords", "extremes",
          fields({"2147483647", "-2147483648", "2147483647", "0", "2", "2147483647", "-1"}, 2 | 0x54, 0x80000000u) +

@@ -33,7 +33,7 @@ bool TakesUnnamedFiles(const TempDir& dir)
 
 mode_t ModeOf(const std::string& path)
 {
-    struct stat st {};
+    struct stat st { };
     ::stat(path.c_str(), &st);
     return st.st_mode & 07777;
 }
@@ -165,7 +165,7 @@ TEST(AtomicFile, AKilledWriterLeavesTheOldFileWhole)
     struct Case {
         AtomicStep step;
         bool namedOnly;
-        bool replaced;     // the target holds the new content
+        bool replaced;    // the target holds the new content
         size_t leftOver;  // temporary files beside it
     };
     const Case cases[] = {

@@ -107,9 +107,8 @@ TEST(BmpWrite, FourBitsKeepNibblesTableAndZeroPadding)
     bmp.ScanLine(1)[0] = 0x45;
     bmp.ScanLine(1)[1] = 0x60;
 
-    Bytes expected = {'B', 'M', 0x7E, 0, 0, 0, 0, 0, 0, 0, 0x76, 0, 0, 0,
-                      40, 0, 0, 0, 3, 0, 0, 0, 2, 0, 0, 0, 1, 0, 4, 0, 0, 0, 0, 0, 8, 0, 0, 0,
-                      0, 0, 0, 0, 0, 0, 0, 0, 16, 0, 0, 0, 0, 0, 0, 0};
+    Bytes expected = {'B', 'M', 0x7E, 0, 0, 0, 0, 0, 0, 0, 0x76, 0, 0, 0, 40, 0, 0, 0, 3, 0,  0, 0, 2, 0, 0, 0, 1,
+                      0,   4,   0,    0, 0, 0, 0, 8, 0, 0, 0,    0, 0, 0, 0,  0, 0, 0, 0, 16, 0, 0, 0, 0, 0, 0, 0};
     AppendTable(expected, 16);
     Append(expected, {0x45, 0x60, 0, 0, 0x12, 0x30, 0, 0});
     EXPECT_EQ(plat::EncodeBmp(bmp), expected);
@@ -123,9 +122,8 @@ TEST(BmpWrite, EightBitsHaveAFullTable)
     bmp.ScanLine(0)[1] = 200;
     bmp.ScanLine(1)[0] = 9;
     bmp.ScanLine(1)[1] = 255;
-    Bytes expected = {'B', 'M', 0x3E, 0x04, 0, 0, 0, 0, 0, 0, 0x36, 0x04, 0, 0,
-                      40, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 1, 0, 8, 0, 0, 0, 0, 0, 8, 0, 0, 0,
-                      0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0};
+    Bytes expected = {'B', 'M', 0x3E, 0x04, 0, 0, 0, 0, 0, 0, 0x36, 0x04, 0, 0, 40, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 1,
+                      0,   8,   0,    0,    0, 0, 0, 8, 0, 0, 0,    0,    0, 0, 0,  0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0};
     AppendTable(expected, 256);
     Append(expected, {9, 255, 0, 0, 7, 200, 0, 0});
     const Bytes got = plat::EncodeBmp(bmp);
@@ -138,10 +136,9 @@ TEST(BmpWrite, FifteenBitsAreSixteenBitFiles)
     TBitmap bmp(3, 1, PixelFormat::pf15bit);
     const uint16_t words[3] = {0x7C00, 0x03E0, 0x001F};
     std::memcpy(bmp.ScanLine(0), words, 6);
-    const Bytes expected = {'B', 'M', 62, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,
-                            40, 0, 0, 0, 3, 0, 0, 0, 1, 0, 0, 0, 1, 0, 16, 0, 0, 0, 0, 0, 8, 0, 0, 0,
-                            0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                            0x00, 0x7C, 0xE0, 0x03, 0x1F, 0x00, 0, 0};
+    const Bytes expected = {'B', 'M', 62, 0, 0, 0, 0, 0,  0, 0, 54, 0, 0,    0,    40,   0,    0,    0,    3, 0, 0,
+                            0,   1,   0,  0, 0, 1, 0, 16, 0, 0, 0,  0, 0,    8,    0,    0,    0,    0,    0, 0, 0,
+                            0,   0,   0,  0, 0, 0, 0, 0,  0, 0, 0,  0, 0x00, 0x7C, 0xE0, 0x03, 0x1F, 0x00, 0, 0};
     EXPECT_EQ(plat::EncodeBmp(bmp), expected);
 }
 
@@ -150,10 +147,9 @@ TEST(BmpWrite, TwentyFourBitsBottomRowFirst)
     TBitmap bmp(1, 2, PixelFormat::pf24bit);
     std::memcpy(bmp.ScanLine(0), "\x01\x02\x03", 3);
     std::memcpy(bmp.ScanLine(1), "\x04\x05\x06", 3);
-    const Bytes expected = {'B', 'M', 62, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,
-                            40, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 8, 0, 0, 0,
-                            0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                            4, 5, 6, 0, 1, 2, 3, 0};
+    const Bytes expected = {'B', 'M', 62, 0, 0, 0, 0, 0,  0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 1, 0, 0,
+                            0,   2,   0,  0, 0, 1, 0, 24, 0, 0, 0,  0, 0, 8, 0,  0, 0, 0, 0, 0, 0,
+                            0,   0,   0,  0, 0, 0, 0, 0,  0, 0, 0,  0, 4, 5, 6,  0, 1, 2, 3, 0};
     EXPECT_EQ(plat::EncodeBmp(bmp), expected);
 }
 
@@ -291,7 +287,8 @@ TEST(BmpRead, BadFilesAreRefusedAndLeaveTheBitmapAlone)
         {"no signature", patched(0, {'P', 'K'}), BmpResult::NotBmp},
         {"header size 13", patched(14, {13, 0, 0, 0}), BmpResult::Unsupported},
         {"header size 3", patched(14, {3, 0, 0, 0}), BmpResult::Damaged},
-        {"header size past the file", [&] {
+        {"header size past the file",
+         [&] {
              Bytes f = patched(14, {124, 0, 0, 0});
              f.resize(100);
              return f;
@@ -312,14 +309,16 @@ TEST(BmpRead, BadFilesAreRefusedAndLeaveTheBitmapAlone)
         {"pixels past the file", patched(10, {0, 0, 1, 0}), BmpResult::Damaged},
         {"pixels inside the header", patched(10, {20, 0, 0, 0}), BmpResult::Damaged},
         {"pixels start 4 GiB on", patched(10, {0xFF, 0xFF, 0xFF, 0xFF}), BmpResult::Damaged},
-        {"top-down RLE", [] {
+        {"top-down RLE",
+         [] {
              Bytes f = Headers(0, 54 + 1024, 2, -2, 8, 1, 0, 0);
              AppendTable(f, 256);
              Append(f, {0, 1});
              return f;
          }(),
          BmpResult::Damaged},
-        {"tiny RLE file claiming a huge picture", [] {
+        {"tiny RLE file claiming a huge picture",
+         [] {
              Bytes f = Headers(0, 54 + 1024, 65536, 65536, 8, 1, 0, 0);
              AppendTable(f, 256);
              Append(f, {0, 1});

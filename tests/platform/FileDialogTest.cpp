@@ -57,11 +57,13 @@ private slots:
         testsupport::TempDir dir;
         bool asked = false;
         QString shownName;
-        WhileOpen([&](QFileDialog* dlg) {
-            shownName = dlg->objectName();
-            dlg->selectFile(QStringLiteral("pic"));
-            QMetaObject::invokeMethod(dlg, "accept", Qt::QueuedConnection);
-        }, asked);
+        WhileOpen(
+            [&](QFileDialog* dlg) {
+                shownName = dlg->objectName();
+                dlg->selectFile(QStringLiteral("pic"));
+                QMetaObject::invokeMethod(dlg, "accept", Qt::QueuedConnection);
+            },
+            asked);
         const plat::FileDialogAnswer answer = plat::ShowFileDialog(BitmapSave(dir.Path().string()), nullptr);
         QVERIFY(answer.confirmed);
         QCOMPARE(answer.fileName, dir.File("pic.bmp"));

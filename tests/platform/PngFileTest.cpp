@@ -60,8 +60,8 @@ int64_t ChunkLength(const Bytes& png, const char* type)
 void FillTable(TBitmap& bmp)
 {
     for (int i = 0; i < 256; ++i)
-        bmp.ColorTable()[static_cast<size_t>(i)] =
-            plat::RGBQuad{static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i * 3), static_cast<uint8_t>(i), 0};
+        bmp.ColorTable()[static_cast<size_t>(i)] = plat::RGBQuad{
+            static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i * 3), static_cast<uint8_t>(i), 0};
 }
 
 Rgb TableColor(const TBitmap& bmp, int i)

@@ -18,7 +18,10 @@ namespace {
 class ProcessTest : public ::testing::Test {
 protected:
     QTemporaryDir dir_;
-    std::string Path(const std::string& name) const { return dir_.filePath(QString::fromStdString(name)).toStdString(); }
+    std::string Path(const std::string& name) const
+    {
+        return dir_.filePath(QString::fromStdString(name)).toStdString();
+    }
 
     std::string Script(const std::string& name, const std::string& body, bool executable = true)
     {
@@ -37,12 +40,23 @@ protected:
 TEST_F(ProcessTest, ArgumentsReachTheChildVerbatim)
 {
     const std::string out = Path("args.txt");
-    const std::string script = Script("record.bat", "for a in \"$@\"; do printf '<%s>\\n' \"$a\"; done > '" + out + "'\n");
+    const std::string script = Script("record.bat",
+                                      "for a in \"$@\"; do printf '<%s>\\n' \"$a\"; done > '" + out + "'\n");
     // Each would run `touch pwned` if a shell ever parsed it.
     const std::string touch = "touch '" + Path("pwned") + "'";
     const std::vector<std::string> args = {
-        "with blank", "quo\"te's", "\"" + touch + "\"", "a;b & c | d", "x; " + touch, "$(" + touch + ")",
-        "`" + touch + "`", "line\n" + touch, "", "*", "caf\xE9 x.bin", "\xFF\xFE\x80\x01",
+        "with blank",
+        "quo\"te's",
+        "\"" + touch + "\"",
+        "a;b & c | d",
+        "x; " + touch,
+        "$(" + touch + ")",
+        "`" + touch + "`",
+        "line\n" + touch,
+        "",
+        "*",
+        "caf\xE9 x.bin",
+        "\xFF\xFE\x80\x01",
     };
     // As a batch file is run: the interpreter, the script's path, the arguments.
     std::vector<std::string> argv = {"/bin/sh", script};
@@ -66,9 +80,10 @@ TEST_F(ProcessTest, ChildInheritsNoDescriptorBeyondTheStandardThree)
     const int fd = ::open(Path("held").c_str(), O_CREAT | O_WRONLY, 0644);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::dup2(fd, 57), 57);
-    const std::string script = Script("fds.sh",
+    const std::string script = Script(
+        "fds.sh",
         "for n in 0 1 2 57; do if [ -e /proc/$$/fd/$n ]; then echo \"$n open\"; else echo \"$n closed\"; fi; done > '" +
-        Path("fds.txt") + "'\n");
+            Path("fds.txt") + "'\n");
     plat::TProcess p;
     ASSERT_TRUE(p.Start(script, {script}));
     p.WaitForExit();
@@ -109,7 +124,7 @@ TEST_F(ProcessTest, KillEndsTheChildAtOnceAndWaitsForIt)
 {
     // The child would write its file on a normal end; killed, it must not.
     const std::string script = Script("viewer.sh", "trap 'echo saved > \"" + Path("saved.txt") +
-                                                      "\"' TERM EXIT\nwhile :; do sleep 0.05; done\n");
+                                                       "\"' TERM EXIT\nwhile :; do sleep 0.05; done\n");
     plat::TProcess p;
     ASSERT_TRUE(p.Start(script, {script}));
     const pid_t pid = p.Pid();

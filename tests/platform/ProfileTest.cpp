@@ -26,11 +26,7 @@ std::string Utf16(const std::string& ascii, bool bigEndian = false)
 const std::string kLE = "\xFF\xFE", kBE = "\xFE\xFF";
 
 // A literal with its NUL bytes.
-template <size_t N>
-std::string Bytes(const char (&s)[N])
-{
-    return std::string(s, N - 1);
-}
+template <size_t N> std::string Bytes(const char (&s)[N]) { return std::string(s, N - 1); }
 
 struct LookupCase {
     const char* name;
@@ -63,8 +59,13 @@ TEST(ProfileLookupTest, FindsKeysAsTheProfileReaderDoes)
         {"UTF-8 mark", "\xEF\xBB\xBF[s]\r\nk=3\r\n", "s", "k", "3"},
         {"header without bracket", "[s\nk=4\n", "s", "k", "4"},
         {"empty file", "", "s", "k", std::nullopt},
-        {"Windows-1252 names and value", "[Caf\xE9]\r\nGr\xF6\xDF" "e=\x80\r\n", "caf\xC3\xA9",
-         "GR\xC3\x96\xC3\x9F" "E", "\xE2\x82\xAC"},
+        {"Windows-1252 names and value",
+         "[Caf\xE9]\r\nGr\xF6\xDF"
+         "e=\x80\r\n",
+         "caf\xC3\xA9",
+         "GR\xC3\x96\xC3\x9F"
+         "E",
+         "\xE2\x82\xAC"},
         {"UTF-16 little-endian", kLE + Utf16("[s]\r\nk=") + Bytes("\xE9\x00"), "s", "k", "\xC3\xA9"},
         {"UTF-16 big-endian", kBE + Utf16("[s]\r\nk='v'", true), "s", "k", "v"},
         {"section named U+FEFF", "\xEF\xBB\xBF[\xEF\xBB\xBF]\r\nk=1\r\n", "\xEF\xBB\xBF", "k", "1"},
@@ -135,15 +136,29 @@ TEST(ProfileReplaceTest, EncodesTheLineAsTheFileIsRead)
         {"UTF-16 mark only", kLE, "S", "k", "v", kLE + Utf16("[S]\r\nk=v\r\n")},
         {"UTF-16 non-ASCII text", kLE + Utf16("[S]\r\n"), "S", "k", "\xC3\xA9\xF0\x9F\x98\x80",
          kLE + Utf16("[S]\r\nk=") + Bytes("\xE9\x00\x3D\xD8\x00\xDE") + Utf16("\r\n")},
-        {"Windows-1252 names and value", "[A]\r\nName=Caf\xE9\r\n", "Caf\xC3\xA9", "Gr\xC3\xB6\xC3\x9F" "e",
-         "\xE2\x82\xAC" "5", "[A]\r\nName=Caf\xE9\r\n[Caf\xE9]\r\nGr\xF6\xDF" "e=\x80" "5\r\n"},
-        {"Windows-1252 key found again", "[Caf\xE9]\r\nGr\xF6\xDF" "e=1\r\n", "CAF\xC3\x89", "GR\xC3\x96\xC3\x9F" "E",
-         "2", "[Caf\xE9]\r\nGR\xD6\xDF" "E=2\r\n"},
+        {"Windows-1252 names and value", "[A]\r\nName=Caf\xE9\r\n", "Caf\xC3\xA9",
+         "Gr\xC3\xB6\xC3\x9F"
+         "e",
+         "\xE2\x82\xAC"
+         "5",
+         "[A]\r\nName=Caf\xE9\r\n[Caf\xE9]\r\nGr\xF6\xDF"
+         "e=\x80"
+         "5\r\n"},
+        {"Windows-1252 key found again",
+         "[Caf\xE9]\r\nGr\xF6\xDF"
+         "e=1\r\n",
+         "CAF\xC3\x89",
+         "GR\xC3\x96\xC3\x9F"
+         "E",
+         "2",
+         "[Caf\xE9]\r\nGR\xD6\xDF"
+         "E=2\r\n"},
         {"Windows-1252 cannot hold the text", "[A]\r\nName=Caf\xE9\r\n", "A", "k", "\xCE\xA9", std::nullopt},
-        {"Windows-1252 section found by a name it cannot hold", "[Kelvin]\r\nName=Caf\xE9\r\n", "\xE2\x84\xAA" "elvin",
+        {"Windows-1252 section found by a name it cannot hold", "[Kelvin]\r\nName=Caf\xE9\r\n",
+         "\xE2\x84\xAA"
+         "elvin",
          "k", "1", "[Kelvin]\r\nName=Caf\xE9\r\nk=1\r\n"},
-        {"Windows-1252 file that would turn UTF-8", "[A]\r\nk=\xE9\r\n", "A", "k", "\xC3\x83\xC2\xA9",
-         std::nullopt},
+        {"Windows-1252 file that would turn UTF-8", "[A]\r\nk=\xE9\r\n", "A", "k", "\xC3\x83\xC2\xA9", std::nullopt},
         {"Windows-1252 file that turns ASCII", "[A]\r\nk=\xE9\r\n", "A", "k", "e", "[A]\r\nk=e\r\n"},
         {"Windows-1252 file that turns UTF-8 by an ASCII line", "[A]\r\nk=\xE9\r\nn=\xC3\xA9\r\n", "A", "k", "e",
          "[A]\r\nk=e\r\nn=\xC3\xA9\r\n"},
@@ -167,8 +182,9 @@ TEST(ProfileReplaceTest, EncodesTheLineAsTheFileIsRead)
 
 TEST(ProfileReplaceTest, EveryPrefixTakesTheWriteAndReadsItBack)
 {
-    const std::string file = "\xEF\xBB\xBF[Form_Input]\r\nPath=/x;y/\r\n\r\n\r\n[ form_main ]\rBPP=1\nPalPos.x = \"3\"\r\n"
-                             "[]\r\n=5\r\n;c\r\n[Form_Main]\r\nOutPos1.x=0\r\n\xFF\xFE\x00";
+    const std::string file =
+        "\xEF\xBB\xBF[Form_Input]\r\nPath=/x;y/\r\n\r\n\r\n[ form_main ]\rBPP=1\nPalPos.x = \"3\"\r\n"
+        "[]\r\n=5\r\n;c\r\n[Form_Main]\r\nOutPos1.x=0\r\n\xFF\xFE\x00";
     for (size_t n = 0; n <= file.size(); ++n) {
         const std::string prefix = file.substr(0, n);
         const std::string after = plat::ProfileReplace(prefix, "Form_Main", "PalPos.x", "42").value_or("");
@@ -176,7 +192,8 @@ TEST(ProfileReplaceTest, EveryPrefixTakesTheWriteAndReadsItBack)
         // What stood before the changed line is untouched.
         const size_t changed = after.find("PalPos.x=42");
         ASSERT_NE(changed, std::string::npos) << n;
-        EXPECT_EQ(after.substr(0, std::min(changed, prefix.size())), prefix.substr(0, std::min(changed, prefix.size()))) << n;
+        EXPECT_EQ(after.substr(0, std::min(changed, prefix.size())), prefix.substr(0, std::min(changed, prefix.size())))
+            << n;
     }
 }
 
@@ -253,7 +270,7 @@ TEST_F(ProfileFileTest, RoundTripWithTilmosStore)
     store.SaveToFile(Ini());
     const std::string before = Read();
 
-    const std::pair<const char*, int> written[] = {{"PalPos.x", 0}, {"PalPos.y", 480}, {"OutPos1.x", 16},
+    const std::pair<const char*, int> written[] = {{"PalPos.x", 0},   {"PalPos.y", 480}, {"OutPos1.x", 16},
                                                    {"OutPos1.y", 32}, {"OutPos2.x", 47}, {"OutPos2.y", 95}};
     for (const auto& [key, value] : written)
         ASSERT_TRUE(plat::WriteProfileString("Form_Main", key, std::to_string(value), Ini()));
@@ -303,12 +320,32 @@ TEST_F(ProfileFileTest, IntegersAsTheIniClassReadsThem)
 TEST(TryStrToIntTest, TheRunTimesConversion)
 {
     const std::pair<const char*, std::optional<int32_t>> cases[] = {
-        {"0", 0}, {"512", 512}, {"  42", 42}, {"+7", 7}, {"-3", -3}, {"$10", 16}, {"x1f", 31}, {"X1F", 31},
-        {"0x10", 16}, {"-$10", -16}, {"2147483647", 2147483647}, {"-2147483648", INT32_MIN},
-        {"2147483648", std::nullopt}, {"$80000000", std::nullopt}, {"", std::nullopt}, {" ", std::nullopt},
-        {"-", std::nullopt}, {"$", std::nullopt}, {"0x", std::nullopt}, {"12 ", std::nullopt},
-        {"abc", std::nullopt}, {"1e3", std::nullopt}, {"1.0", std::nullopt}, {"\t5", std::nullopt},
-        {"99999999999999999999", std::nullopt}, {"$g", std::nullopt},
+        {"0", 0},
+        {"512", 512},
+        {"  42", 42},
+        {"+7", 7},
+        {"-3", -3},
+        {"$10", 16},
+        {"x1f", 31},
+        {"X1F", 31},
+        {"0x10", 16},
+        {"-$10", -16},
+        {"2147483647", 2147483647},
+        {"-2147483648", INT32_MIN},
+        {"2147483648", std::nullopt},
+        {"$80000000", std::nullopt},
+        {"", std::nullopt},
+        {" ", std::nullopt},
+        {"-", std::nullopt},
+        {"$", std::nullopt},
+        {"0x", std::nullopt},
+        {"12 ", std::nullopt},
+        {"abc", std::nullopt},
+        {"1e3", std::nullopt},
+        {"1.0", std::nullopt},
+        {"\t5", std::nullopt},
+        {"99999999999999999999", std::nullopt},
+        {"$g", std::nullopt},
     };
     for (const auto& [text, expected] : cases) {
         int32_t value = 12345;

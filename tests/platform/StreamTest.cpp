@@ -61,7 +61,7 @@ TEST(FileStream, ReadsAndKeepsLockingWritersOut)
 
     // A writer that asks for a write lock is refused while we hold the file.
     const int fd = ::open(f.c_str(), O_RDWR);
-    struct flock lk {};
+    struct flock lk { };
     lk.l_type = F_WRLCK;
     lk.l_whence = SEEK_SET;
     EXPECT_NE(::fcntl(fd, F_OFD_SETLK, &lk), 0);
@@ -75,7 +75,7 @@ TEST(FileStream, FailsAgainstAForeignWriteLock)
     const fs::path f = dir / "b.bin";
     WriteBytes(f, "x");
     const int fd = ::open(f.c_str(), O_RDWR);
-    struct flock lk {};
+    struct flock lk { };
     lk.l_type = F_WRLCK;
     lk.l_whence = SEEK_SET;
     ASSERT_EQ(::fcntl(fd, F_OFD_SETLK, &lk), 0);

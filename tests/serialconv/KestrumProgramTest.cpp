@@ -41,8 +41,8 @@ std::string Drain(int& fd)
 
 struct Outcome {
     bool exited = false;
-    int code = -1;    // exit code when exited
-    int signal = 0;   // the signal that ended it otherwise
+    int code = -1;   // exit code when exited
+    int signal = 0;  // the signal that ended it otherwise
     std::string out, err;
 };
 

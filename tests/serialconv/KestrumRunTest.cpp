@@ -16,7 +16,7 @@ namespace {
 // callback can look at the files at that moment, or fail the write.
 class LineSink : public std::streambuf {
 public:
-    explicit LineSink(std::function<bool(const std::string&)> onLine) : onLine_(std::move(onLine)) {}
+    explicit LineSink(std::function<bool(const std::string&)> onLine) : onLine_(std::move(onLine)) { }
     std::string all;
 
 protected:
@@ -86,7 +86,10 @@ std::string Convert(const std::string& gameList)
 
 TEST(KestrumRun, WritesOneRecordPerLineInExactBytes)
 {
-    struct Case { const char* what; std::string input, output; };
+    struct Case {
+        const char* what;
+        std::string input, output;
+    };
     const Case cases[] = {
         {"every field",
          Utf8(GameLine(U"Game", U"1", U"SLUS-00594", U"NTSC-U", U"650MB", U"CD1", U"first print")) + "\r\n",
@@ -96,10 +99,10 @@ TEST(KestrumRun, WritesOneRecordPerLineInExactBytes)
               U"CDCDCDCDCZ" + U"n"),
          "ABCD_123.456789X\tEUROPEUNION!\tCDCDCDCDCZ\t123456789\t1234567\t" + std::string(75, 'N') + "Z\tn\r\n"},
         {"blanks and TABs at the ends, TABs inside kept",
-         Utf8(GameLine(U"\t Game \t", U"\t1", U" \tSLUS-00594\t", U" PAL\t", U"1 GB", U"\tCD 1 ", U" \tx\ty  \t")) + "\n",
+         Utf8(GameLine(U"\t Game \t", U"\t1", U" \tSLUS-00594\t", U" PAL\t", U"1 GB", U"\tCD 1 ", U" \tx\ty  \t")) +
+             "\n",
          "SLUS_005.94\tPAL\tCD 1\t1 GB\t1\tGame\tx\ty\r\n"},
-        {"a line that stops inside the disk column",
-         Utf8(Pad(U"Game", 76) + U"2"), ".\t\t\t\t2\tGame\t\r\n"},
+        {"a line that stops inside the disk column", Utf8(Pad(U"Game", 76) + U"2"), ".\t\t\t\t2\tGame\t\r\n"},
         {"a line that stops inside the region column",
          Utf8(Pad(U"Game", 76) + Pad(U"", 7) + Pad(U"SLUS-00594", 15) + U"PA"), "SLUS_005.94\tPA\t\t\t\tGame\t\r\n"},
         {"a name alone", "Game\r\n", ".\t\t\t\t\tGame\t\r\n"},
@@ -113,13 +116,20 @@ TEST(KestrumRun, WritesOneRecordPerLineInExactBytes)
          Utf8(GameLine(U"Game", U"1", U"SLUS-00594")) + "\r\n" + Utf8(GameLine(U"", U"2", U"SLUS-00595")) + "\r\n\r\n",
          "SLUS_005.94\t\t\t\t1\tGame\t\r\nSLUS_005.95\t\t\t\t2\tGame\t\r\n.\t\t\t\t\tGame\t\r\n"},
         {"an empty first line", "\nGame\n", ".\t\t\t\t\t\t\r\n.\t\t\t\t\tGame\t\r\n"},
-        {"LF, CR LF and a last line without an end", "A\nB\r\nC", ".\t\t\t\t\tA\t\r\n.\t\t\t\t\tB\t\r\n.\t\t\t\t\tC\t\r\n"},
+        {"LF, CR LF and a last line without an end", "A\nB\r\nC",
+         ".\t\t\t\t\tA\t\r\n.\t\t\t\t\tB\t\r\n.\t\t\t\t\tC\t\r\n"},
         {"an empty game list", "", ""},
         {"a name with a character beyond 16 bits keeps the columns",
          Utf8(GameLine(U"Game \U0001F600", U"1", U"SLUS-00594")), "SLUS_005.94\t\t\t\t1\tGame \xF0\x9F\x98\x80\t\r\n"},
         {"UTF-16 with its mark",
-         std::string("\xFF\xFE" "G\0a\0m\0e\0\r\0\n\0", 14), ".\t\t\t\t\tGame\t\r\n"},
-        {"UTF-8 with its mark", "\xEF\xBB\xBF" "Game\r\n", ".\t\t\t\t\tGame\t\r\n"},
+         std::string("\xFF\xFE"
+                     "G\0a\0m\0e\0\r\0\n\0",
+                     14),
+         ".\t\t\t\t\tGame\t\r\n"},
+        {"UTF-8 with its mark",
+         "\xEF\xBB\xBF"
+         "Game\r\n",
+         ".\t\t\t\t\tGame\t\r\n"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Convert(c.input), c.output) << c.what;
@@ -137,21 +147,29 @@ TEST(KestrumRun, Windows1252AndUtf8ListsGiveTheSameRecords)
     std::u32string text;
     for (const auto& line : lines)
         text += line + U"\r\n";
-    const std::string expected =
-        "SLES_000.01\tEurope \xE2\x82\xAC\tCD1\t1 Mo\t\xC3\xA9" "1\t" + std::string(75, 'x') +
-        "\xC3\xA9\tr\xC3\xA9\xC3\xA9" "dition\r\n"
-        "SLES_000.02\t\xC3\x85land\t\t\t\tPok\xC3\xA9mon Caf\xC3\xA9\t\r\n";
+    const std::string expected = "SLES_000.01\tEurope \xE2\x82\xAC\tCD1\t1 Mo\t\xC3\xA9"
+                                 "1\t" +
+                                 std::string(75, 'x') +
+                                 "\xC3\xA9\tr\xC3\xA9\xC3\xA9"
+                                 "dition\r\n"
+                                 "SLES_000.02\t\xC3\x85land\t\t\t\tPok\xC3\xA9mon Caf\xC3\xA9\t\r\n";
     EXPECT_EQ(Convert(Cp1252(text)), expected);
     EXPECT_EQ(Convert(Utf8(text)), expected);
 }
 
 TEST(KestrumRun, ReportsNeighbouringDuplicatesInOrder)
 {
-    struct Case { const char* what; std::u32string lines; std::string console; size_t records; };
+    struct Case {
+        const char* what;
+        std::u32string lines;
+        std::string console;
+        size_t records;
+    };
     const std::u32string game594 = GameLine(U"Game", U"", U"SLUS-00594") + U"\n";
     const Case cases[] = {
         {"same name and serial", game594 + game594, "Duplicate detected: Game\n", 2},
-        {"empty name, same serial", game594 + GameLine(U"", U"2", U"SLUS-00594") + U"\n", "Duplicate detected: Game\n", 2},
+        {"empty name, same serial", game594 + GameLine(U"", U"2", U"SLUS-00594") + U"\n", "Duplicate detected: Game\n",
+         2},
         {"empty name, next serial", game594 + GameLine(U"", U"", U"SLUS-00595") + U"\n", "", 2},
         {"one line between", game594 + GameLine(U"Other", U"", U"SLUS-00001") + U"\n" + game594, "", 3},
         {"names differ in case", game594 + GameLine(U"GAME", U"", U"SLUS-00594") + U"\n", "", 2},
@@ -161,7 +179,8 @@ TEST(KestrumRun, ReportsNeighbouringDuplicatesInOrder)
          "Duplicate detected: Game\n", 2},
         {"two empty lines", game594 + U"\n\n", "Duplicate detected: Game\n", 3},
         {"three in a row, non-ASCII name",
-         GameLine(U"Caf\u00E9", U"", U"X") + U"\n" + GameLine(U"", U"", U"X") + U"\n" + GameLine(U"Caf\u00E9", U"", U"X"),
+         GameLine(U"Caf\u00E9", U"", U"X") + U"\n" + GameLine(U"", U"", U"X") + U"\n" +
+             GameLine(U"Caf\u00E9", U"", U"X"),
          "Duplicate detected: Caf\xC3\xA9\nDuplicate detected: Caf\xC3\xA9\n", 3},
         {"nothing", U"", "", 0},
     };
@@ -209,7 +228,10 @@ TEST(KestrumRun, AFailedConsoleWriteStopsWithCodeOneAndKeepsTheOldList)
 {
     const std::string line = Utf8(GameLine(U"Game", U"1", U"SLUS-00594")) + "\r\n";
     const std::string record = "SLUS_005.94\t\t\t\t1\tGame\t\r\n";
-    struct Case { const char* failingLine; std::string listAfter; };
+    struct Case {
+        const char* failingLine;
+        std::string listAfter;
+    };
     const Case cases[] = {
         {"Starting...", kOldList},
         {"Duplicate detected: Game", kOldList},
@@ -272,7 +294,10 @@ TEST(KestrumRun, ASerialListThatCannotBeReplacedFailsBeforeStarting)
 
 TEST(KestrumRun, AnUnwritableTargetFailsBeforeStarting)
 {
-    struct Case { const char* what; bool lockFolder; };
+    struct Case {
+        const char* what;
+        bool lockFolder;
+    };
     for (const Case c : {Case{"read-only folder", true}, Case{"read-only list", false}}) {
         TempTree tree;
         WriteText(tree.gameList(), "Game\n");

@@ -99,10 +99,7 @@ std::string GzipMember(std::string_view data, const GzipOptions& o)
     return s;
 }
 
-uint16_t VramWord(int x, int y)
-{
-    return static_cast<uint16_t>((x * 33 + y * 1021 + ((x * y) >> 4)) & 0xFFFF);
-}
+uint16_t VramWord(int x, int y) { return static_cast<uint16_t>((x * 33 + y * 1021 + ((x * y) >> 4)) & 0xFFFF); }
 
 std::string VramBytes()
 {
@@ -266,9 +263,9 @@ std::string ReadFile(const std::string& path)
 std::string MakeTempFolder(const std::string& tag)
 {
     static std::atomic<int> counter{0};
-    const std::filesystem::path p = std::filesystem::temp_directory_path()
-                                    / ("tilmo_" + tag + "_" + std::to_string(::getpid()) + "_"
-                                       + std::to_string(counter++));
+    const std::filesystem::path p = std::filesystem::temp_directory_path() /
+                                    ("tilmo_" + tag + "_" + std::to_string(::getpid()) + "_" +
+                                     std::to_string(counter++));
     std::filesystem::remove_all(p);
     std::filesystem::create_directories(p);
     return p.string() + "/";

@@ -12,14 +12,14 @@ namespace fixtures {
 // --- gzip
 struct GzipOptions {
     int method = 8;
-    int flags = 0;             // FTEXT etc.; FEXTRA/FNAME/FCOMMENT/FHCRC are set from the fields below
-    std::string extra;         // FEXTRA payload when not empty
-    std::string name;          // FNAME when not empty
-    std::string comment;       // FCOMMENT when not empty
-    bool headerCrc = false;    // FHCRC
+    int flags = 0;           // FTEXT etc.; FEXTRA/FNAME/FCOMMENT/FHCRC are set from the fields below
+    std::string extra;       // FEXTRA payload when not empty
+    std::string name;        // FNAME when not empty
+    std::string comment;     // FCOMMENT when not empty
+    bool headerCrc = false;  // FHCRC
     int level = 6;
-    uint32_t crcXor = 0;       // spoils the trailer's CRC-32
-    uint32_t lengthXor = 0;    // spoils the trailer's length
+    uint32_t crcXor = 0;     // spoils the trailer's CRC-32
+    uint32_t lengthXor = 0;  // spoils the trailer's length
 };
 // Options set in one expression: With([](GzipOptions& o) { o.level = 0; }).
 inline GzipOptions With(void (*set)(GzipOptions&))
@@ -51,8 +51,8 @@ constexpr std::string_view kPcsx19Magic = "STv3 PCSX v1.9";
 
 // --- ePSXe: 64-byte header, then blocks of 3-byte name, 32-bit stored size, data.
 struct EpsxeBlock {
-    std::string name;      // up to 3 bytes, NUL padded
-    uint32_t storedSize;   // as written ("SIO" stores 400 more than its data)
+    std::string name;     // up to 3 bytes, NUL padded
+    uint32_t storedSize;  // as written ("SIO" stores 400 more than its data)
     std::string data;
 };
 std::string EpsxeHeader(uint16_t version, std::string_view id);
@@ -66,8 +66,8 @@ uint32_t EpsxeDataOffset(const std::vector<EpsxeBlock>& blocks, size_t index);
 
 // --- pSX: "ARS2", then blocks of 4-byte tag, 64-bit size, data.
 struct PsxBlock {
-    std::string tag;       // 4 bytes
-    uint64_t size;         // as written
+    std::string tag;  // 4 bytes
+    uint64_t size;    // as written
     std::string data;
 };
 constexpr std::string_view kPsxVramTag{"\0UPG", 4};

@@ -18,9 +18,9 @@ struct ScriptedDialogs : plat::FileDialogHost {
     QString folderTitle;                         // the last folder chooser's title, start and centre
     std::string folderStart;
     QPoint folderCentre;
-    std::optional<std::string> folder;           // the answer of every folder chooser
-    bool modalWhileOpen = false;                 // whether the last dialog counted as a modal one
-    std::function<void()> during;                // runs while a dialog is open
+    std::optional<std::string> folder;  // the answer of every folder chooser
+    bool modalWhileOpen = false;        // whether the last dialog counted as a modal one
+    std::function<void()> during;       // runs while a dialog is open
 
     // The object names of the file dialogs run, in order.
     QStringList Names() const

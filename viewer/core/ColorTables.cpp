@@ -33,8 +33,8 @@ TColorTable MakeColorTable(const TPalette& palette)
     return table;
 }
 
-void UpdateColorTables(const plat::TBitmap& vram15, TPoint palPos, int palCount, TBPP bpp,
-                       TPalette& palette, plat::TBitmap& outputPicture, plat::TBitmap* palettePicture)
+void UpdateColorTables(const plat::TBitmap& vram15, TPoint palPos, int palCount, TBPP bpp, TPalette& palette,
+                       plat::TBitmap& outputPicture, plat::TBitmap* palettePicture)
 {
     ReadPalette(vram15, palPos, palCount, palette);
     const TColorTable table = MakeColorTable(palette);

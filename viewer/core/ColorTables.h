@@ -26,8 +26,7 @@ void ReadPalette(const plat::TBitmap& vram15, TPoint palPos, int palCount, TPale
 constexpr plat::RGBQuad PaletteEntryColor(uint16_t word)
 {
     return plat::RGBQuad{static_cast<uint8_t>(((word >> 10) & 31u) * 8u),
-                         static_cast<uint8_t>(((word >> 5) & 31u) * 8u),
-                         static_cast<uint8_t>((word & 31u) * 8u), 0};
+                         static_cast<uint8_t>(((word >> 5) & 31u) * 8u), static_cast<uint8_t>((word & 31u) * 8u), 0};
 }
 
 TColorTable MakeColorTable(const TPalette& palette);
@@ -35,7 +34,7 @@ TColorTable MakeColorTable(const TPalette& palette);
 // Reads palette from the video-memory picture and sets the colour tables:
 // the output picture's at 4 and 8 bits per pixel (a 4-bit picture uses the
 // first 16), the palette picture's (when there is one) at every depth.
-void UpdateColorTables(const plat::TBitmap& vram15, TPoint palPos, int palCount, TBPP bpp,
-                       TPalette& palette, plat::TBitmap& outputPicture, plat::TBitmap* palettePicture);
+void UpdateColorTables(const plat::TBitmap& vram15, TPoint palPos, int palCount, TBPP bpp, TPalette& palette,
+                       plat::TBitmap& outputPicture, plat::TBitmap* palettePicture);
 
 }  // namespace tilmo

@@ -8,12 +8,12 @@ namespace tilmo {
 struct TFileDialog {
     enum TKind { Open, Save };
     TKind Kind = Save;
-    std::string Name;        // component name, the prefix of the settings keys ("DialogSave_Output")
-    std::string FileName;    // bare name after a confirmed run
-    std::string InitialDir;  // start folder, with its trailing "/" after a confirmed run
-    std::string Filter;      // "Description|*.a;*.b|Description|*.c"
-    std::string Title;       // empty: the dialog's default title
-    int FilterIndex = 1;     // 1-based; the filter last chosen
+    std::string Name;             // component name, the prefix of the settings keys ("DialogSave_Output")
+    std::string FileName;         // bare name after a confirmed run
+    std::string InitialDir;       // start folder, with its trailing "/" after a confirmed run
+    std::string Filter;           // "Description|*.a;*.b|Description|*.c"
+    std::string Title;            // empty: the dialog's default title
+    int FilterIndex = 1;          // 1-based; the filter last chosen
     bool OverwritePrompt = true;  // cleared by every run: the program never asks
 };
 

@@ -3,8 +3,8 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
-#include <unordered_set>
 #include <sys/stat.h>
+#include <unordered_set>
 
 #include "platform/Error.h"
 #include "viewer/formats/DetectType.h"
@@ -76,11 +76,11 @@ void ListFolder(const std::string& path, std::vector<std::string>& dirs, std::ve
     SortNames(files);
     // The root folder is its own parent; only there ".." is not listed. It
     // comes first whatever the collation makes of punctuation.
-    struct stat self {};
-    struct stat parent {};
+    struct stat self { };
+    struct stat parent { };
     const std::string slash = native.back() == '/' ? native : native + '/';
-    const bool root = ::stat(native.c_str(), &self) == 0 && ::stat((slash + "..").c_str(), &parent) == 0
-                      && self.st_dev == parent.st_dev && self.st_ino == parent.st_ino;
+    const bool root = ::stat(native.c_str(), &self) == 0 && ::stat((slash + "..").c_str(), &parent) == 0 &&
+                      self.st_dev == parent.st_dev && self.st_ino == parent.st_ino;
     if (!root)
         dirs.insert(dirs.begin(), "..");
 }
@@ -154,8 +154,11 @@ std::vector<TFileRow> ListStateFolder(const std::string& curPath, const TInputRe
         if (captions.contains(it.SerialKey))
             continue;
         captions.insert(it.SerialKey);
-        rows.push_back({it.Serial, std::string(), fiGame,
-                        {it.Title, it.Disk, it.Region, it.CD, it.GameSize, it.Notes}, static_cast<int>(k)});
+        rows.push_back({it.Serial,
+                        std::string(),
+                        fiGame,
+                        {it.Title, it.Disk, it.Region, it.CD, it.GameSize, it.Notes},
+                        static_cast<int>(k)});
     }
     for (const std::string& f : files)
         rows.push_back({NameText(f), f, fiFile, {}, -1});

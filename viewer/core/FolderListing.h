@@ -21,7 +21,7 @@ class TInputReaders;
 struct TSavestateItem {
     QString Disk;
     QString CD;
-    std::string FileName;  // bare name in the listed folder
+    std::string FileName;   // bare name in the listed folder
     uint8_t StateType = 0;  // 1..4
     QString Notes;
     QString Region;

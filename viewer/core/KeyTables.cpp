@@ -134,9 +134,15 @@ TPoint NumpadPaletteDelta(int keyCode, bool ctrl, bool shift)
 {
     // Rows of the numeric pad, 7 8 9 / 4 5 6 / 1 2 3; 5 moves down like 2.
     static constexpr std::array<TPoint, 9> kDelta{{
-        {-16, +1}, {0, +1}, {+16, +1},  // 1 2 3
-        {-16, 0}, {0, +1}, {+16, 0},    // 4 5 6
-        {-16, -1}, {0, -1}, {+16, -1},  // 7 8 9
+        {-16, +1},
+        {0, +1},
+        {+16, +1},  // 1 2 3
+        {-16, 0},
+        {0, +1},
+        {+16, 0},  // 4 5 6
+        {-16, -1},
+        {0, -1},
+        {+16, -1},  // 7 8 9
     }};
     if (shift || keyCode < vk::Numpad1 || keyCode > vk::Numpad9)
         return {0, 0};

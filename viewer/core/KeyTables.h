@@ -14,11 +14,11 @@
 namespace tilmo {
 
 namespace vk {
-constexpr int Back = 8, Tab = 9, Clear = 12, Return = 13, Shift = 16, Control = 17, Menu = 18, Escape = 27,
-              Space = 32, Prior = 33, Next = 34, End = 35, Home = 36, Left = 37, Up = 38, Right = 39, Down = 40,
-              Insert = 45, Delete = 46, Numpad0 = 96, Numpad1 = 97, Numpad9 = 105, Multiply = 106, Add = 107,
-              Subtract = 109, Decimal = 110, Divide = 111, F1 = 112, F2 = 113, F3 = 114, F4 = 115, F5 = 116,
-              F24 = 135, NumLock = 144, OemPlus = 187, OemComma = 188, OemMinus = 189, OemPeriod = 190;
+constexpr int Back = 8, Tab = 9, Clear = 12, Return = 13, Shift = 16, Control = 17, Menu = 18, Escape = 27, Space = 32,
+              Prior = 33, Next = 34, End = 35, Home = 36, Left = 37, Up = 38, Right = 39, Down = 40, Insert = 45,
+              Delete = 46, Numpad0 = 96, Numpad1 = 97, Numpad9 = 105, Multiply = 106, Add = 107, Subtract = 109,
+              Decimal = 110, Divide = 111, F1 = 112, F2 = 113, F3 = 114, F4 = 115, F5 = 116, F24 = 135, NumLock = 144,
+              OemPlus = 187, OemComma = 188, OemMinus = 189, OemPeriod = 190;
 // Any key without a code of its own: never 0, since 0 means "consumed".
 constexpr int Other = 255;
 }  // namespace vk

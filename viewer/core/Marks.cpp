@@ -12,7 +12,7 @@ inline void Store(uint8_t* row, int64_t x, uint16_t color) { std::memcpy(row + 2
 // corners cost nothing.
 class Painter {
 public:
-    explicit Painter(plat::TBitmap& b) : b_(b) {}
+    explicit Painter(plat::TBitmap& b) : b_(b) { }
     void Row(int64_t y, int64_t x1, int64_t x2, uint16_t color)
     {
         if (y < 0 || y >= b_.Height())

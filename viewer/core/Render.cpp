@@ -13,10 +13,7 @@ int OutputPictureWidth(int w, TBPP bpp)
     return (16 * w) / bits;
 }
 
-int ShownRowBytes(int w, TBPP bpp)
-{
-    return bpp == TBPP::bpp24 ? 3 * OutputPictureWidth(w, bpp) : 2 * w;
-}
+int ShownRowBytes(int w, TBPP bpp) { return bpp == TBPP::bpp24 ? 3 * OutputPictureWidth(w, bpp) : 2 * w; }
 
 plat::PixelFormat OutputPixelFormat(TBPP bpp)
 {
@@ -71,8 +68,7 @@ void SizeOutputPicture(plat::TBitmap& picture, TPoint p1, TPoint p2, TBPP bpp)
         picture.SetSize(width, h);
 }
 
-void RenderOutputRect(plat::TStream& input, int64_t offset, TPoint p1, TPoint p2, TBPP bpp,
-                      plat::TBitmap& picture)
+void RenderOutputRect(plat::TStream& input, int64_t offset, TPoint p1, TPoint p2, TBPP bpp, plat::TBitmap& picture)
 {
     SizeOutputPicture(picture, p1, p2, bpp);
     const int w = p2.x - p1.x + 1;
@@ -97,15 +93,9 @@ void RenderOutputRect(plat::TStream& input, int64_t offset, TPoint p1, TPoint p2
                 // A 4-bit picture keeps its left pixel in the high nibble; VRAM keeps it low.
                 SwapNibblesRow(src, row, static_cast<size_t>(shown));
                 break;
-            case TBPP::bpp08:
-                std::memcpy(row, src, static_cast<size_t>(shown));
-                break;
-            case TBPP::bpp15:
-                SwapRB15Row(src, row, static_cast<size_t>(w));
-                break;
-            case TBPP::bpp24:
-                SwapRB24Row(src, row, static_cast<size_t>(pixels));
-                break;
+            case TBPP::bpp08: std::memcpy(row, src, static_cast<size_t>(shown)); break;
+            case TBPP::bpp15: SwapRB15Row(src, row, static_cast<size_t>(w)); break;
+            case TBPP::bpp24: SwapRB24Row(src, row, static_cast<size_t>(pixels)); break;
             }
         }
     }

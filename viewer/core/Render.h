@@ -29,7 +29,6 @@ void SizeOutputPicture(plat::TBitmap& picture, TPoint p1, TPoint p2, TBPP bpp);
 
 // Reads the rectangle p1..p2 (inclusive, VRAM words) at offset into the
 // output picture, sized first, decoded at the depth.
-void RenderOutputRect(plat::TStream& input, int64_t offset, TPoint p1, TPoint p2, TBPP bpp,
-                      plat::TBitmap& picture);
+void RenderOutputRect(plat::TStream& input, int64_t offset, TPoint p1, TPoint p2, TBPP bpp, plat::TBitmap& picture);
 
 }  // namespace tilmo

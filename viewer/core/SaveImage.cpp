@@ -19,13 +19,12 @@ std::string LowerFileExt(const std::string& fileName)
 void SavePicture(const plat::TBitmap& picture, const std::string& fileName, const plat::TFileStream* currentRawInput)
 {
     if (picture.Empty())
-        throw plat::Error("Cannot save \"" + fileName + "\": the picture is empty (" +
-                          std::to_string(picture.Width()) + " x " + std::to_string(picture.Height()) + " pixels).");
+        throw plat::Error("Cannot save \"" + fileName + "\": the picture is empty (" + std::to_string(picture.Width()) +
+                          " x " + std::to_string(picture.Height()) + " pixels).");
     // Renaming a new file over the open input would leave the viewer showing
     // a file that no longer has a name, so the current input is refused.
     if (currentRawInput && currentRawInput->IsSameFile(fileName))
-        throw plat::Error("Cannot create file \"" + fileName +
-                          "\". The file is in use as the current input.");
+        throw plat::Error("Cannot create file \"" + fileName + "\". The file is in use as the current input.");
     if (LowerFileExt(fileName) == ".png")
         plat::SavePngFile(picture, fileName);
     else

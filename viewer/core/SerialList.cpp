@@ -14,8 +14,7 @@ namespace {
 bool Blank(QChar c) { return c.unicode() <= 32; }
 bool BlankNotTab(QChar c) { return c.unicode() <= 32 && c != u'\t'; }
 
-template <class Pred>
-QString TrimBy(const QString& s, Pred blank)
+template <class Pred> QString TrimBy(const QString& s, Pred blank)
 {
     qsizetype a = 0, b = s.size();
     while (a < b && blank(s[a]))

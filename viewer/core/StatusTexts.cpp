@@ -14,8 +14,8 @@ QString ZoomText(int exponent)
     return exponent > 0 ? factor + QStringLiteral(":1") : QStringLiteral("1:") + factor;
 }
 
-std::array<QString, 5> StatusTexts(int inputZoom, int outputZoom, int64_t curOffset, TPoint outPos1,
-                                   TPoint outPos2, TPoint palPos, int palCount)
+std::array<QString, 5> StatusTexts(int inputZoom, int outputZoom, int64_t curOffset, TPoint outPos1, TPoint outPos2,
+                                   TPoint palPos, int palCount)
 {
     const int64_t w = int64_t{outPos2.x} - outPos1.x + 1;
     const int64_t h = int64_t{outPos2.y} - outPos1.y + 1;

@@ -13,7 +13,7 @@ QString ZoomText(int exponent);
 
 // Panels 0 to 4: both zoom ratios, the file offset, the output rectangle
 // (first corner, then width x height) and the palette (position, count x 1).
-std::array<QString, 5> StatusTexts(int inputZoom, int outputZoom, int64_t curOffset, TPoint outPos1,
-                                   TPoint outPos2, TPoint palPos, int palCount);
+std::array<QString, 5> StatusTexts(int inputZoom, int outputZoom, int64_t curOffset, TPoint outPos1, TPoint outPos2,
+                                   TPoint palPos, int palCount);
 
 }  // namespace tilmo

@@ -39,10 +39,7 @@ std::string Fold(std::string_view s)
     return std::string(folded.constData(), static_cast<size_t>(folded.size()));
 }
 
-std::string_view KeyOf(std::string_view line)
-{
-    return line.substr(0, std::min(line.find('='), line.size()));
-}
+std::string_view KeyOf(std::string_view line) { return line.substr(0, std::min(line.find('='), line.size())); }
 
 std::string_view Trim(std::string_view s)
 {
@@ -66,8 +63,7 @@ std::string_view DropComment(std::string_view line)
     return line;
 }
 
-template <typename T>
-T ParseDecimal(std::string_view text)
+template <typename T> T ParseDecimal(std::string_view text)
 {
     // Signed decimal digits only; from_chars takes "-" but not "+".
     const bool sign = text.starts_with('+') || text.starts_with('-');
@@ -145,8 +141,8 @@ std::string JoinListValue(const std::vector<std::string>& items)
         const std::string& item = items[i];
         if (i > 0)
             out += ',';
-        const bool quote =
-            std::any_of(item.begin(), item.end(), [](char c) { return IsBlank(c) || c == '"' || c == ','; });
+        const bool quote = std::any_of(item.begin(), item.end(),
+                                       [](char c) { return IsBlank(c) || c == '"' || c == ','; });
         if (!quote) {
             out += item;
             continue;
@@ -369,8 +365,8 @@ void TINI::SaveToFile(const std::string& fileName) const
         std::string reason = file.Error();
         if (const std::string prefix = fileName + ": "; reason.starts_with(prefix))
             reason.erase(0, prefix.size());
-        throw plat::Error(std::string(created ? "Cannot write file \"" : "Cannot create file \"") + fileName +
-                          "\". " + reason);
+        throw plat::Error(std::string(created ? "Cannot write file \"" : "Cannot create file \"") + fileName + "\". " +
+                          reason);
     }
 }
 

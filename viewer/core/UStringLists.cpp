@@ -11,15 +11,9 @@ void TStringLists::Insert(int index, std::unique_ptr<TLines> list)
     lists_.insert(lists_.begin() + index, list ? std::move(list) : std::make_unique<TLines>());
 }
 
-TLines& TStringLists::Items(int index)
-{
-    return *lists_.at(static_cast<size_t>(index));
-}
+TLines& TStringLists::Items(int index) { return *lists_.at(static_cast<size_t>(index)); }
 
-const TLines& TStringLists::Items(int index) const
-{
-    return *lists_.at(static_cast<size_t>(index));
-}
+const TLines& TStringLists::Items(int index) const { return *lists_.at(static_cast<size_t>(index)); }
 
 void TStringLists::Delete(int index)
 {

@@ -42,8 +42,8 @@ bool DrawPreview(const std::string& fileName, plat::TBitmap& bmp)
         bmp.SetPixelFormat(plat::PixelFormat::pf24bit);
         bmp.SetSize(kPreviewWidth, kPreviewHeight);
     }
-    if (ePSXe_Savestate().Preview(fileName, bmp) || PCSX15_Savestate().Preview(fileName, bmp)
-        || PCSX19_Savestate().Preview(fileName, bmp))
+    if (ePSXe_Savestate().Preview(fileName, bmp) || PCSX15_Savestate().Preview(fileName, bmp) ||
+        PCSX19_Savestate().Preview(fileName, bmp))
         return true;
     // A reader that failed half way leaves no trace.
     std::memset(bmp.Bits(), 0, bmp.ByteSize());

@@ -122,9 +122,8 @@ bool NameLess(const std::string& a, const std::string& b)
 {
     if (a == b)
         return false;
-    const std::vector<size_t> order = CaselessOrder({NameText(a), NameText(b)}, [&](size_t x, size_t) {
-        return x == 0 ? a < b : b < a;
-    });
+    const std::vector<size_t> order = CaselessOrder({NameText(a), NameText(b)},
+                                                    [&](size_t x, size_t) { return x == 0 ? a < b : b < a; });
     return order.front() == 0;
 }
 
@@ -159,7 +158,7 @@ bool ForEachEntry(const std::string& folder,
             if (type != DT_UNKNOWN && type != DT_LNK)
                 return type == DT_DIR;
             // A link counts as what it points to.
-            struct stat st {};
+            struct stat st { };
             return ::stat((prefix + name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
         });
     }

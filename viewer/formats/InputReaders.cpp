@@ -17,7 +17,7 @@ struct TInputReaders::Impl {
     std::shared_ptr<PCSX19_Savestate> pcsx19 = std::make_shared<PCSX19_Savestate>();
 };
 
-TInputReaders::TInputReaders() : impl_(std::make_unique<Impl>()) {}
+TInputReaders::TInputReaders() : impl_(std::make_unique<Impl>()) { }
 TInputReaders::~TInputReaders() = default;
 
 namespace {

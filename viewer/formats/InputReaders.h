@@ -19,8 +19,8 @@ struct TLoadedState {
     int64_t DefaultOffset = 0;
     // Rows of the block list: name, offset, size.
     std::vector<std::array<QString, 3>> BlockRows;
-    uint16_t Version = 0;  // ePSXe only
-    std::string ID;        // ePSXe only
+    uint16_t Version = 0;          // ePSXe only
+    std::string ID;                // ePSXe only
     std::shared_ptr<void> Reader;  // the winning reader object
 };
 

@@ -11,7 +11,7 @@ class PCSX15_Savestate : public PcsxState {
 public:
     static constexpr const char* Magic = "STv3 PCSX v1.5";
 
-    PCSX15_Savestate() : PcsxState(Magic) {}
+    PCSX15_Savestate() : PcsxState(Magic) { }
 
     // PCSX 1.5 names carry no serial: always the empty text.
     std::string GameID(const std::string& fileName) const;

@@ -11,7 +11,7 @@ class PCSX19_Savestate : public PcsxState {
 public:
     static constexpr const char* Magic = "STv3 PCSX v1.9";
 
-    PCSX19_Savestate() : PcsxState(Magic) {}
+    PCSX19_Savestate() : PcsxState(Magic) { }
 
     // The serial in the name: SLUS01234.000 gives SLUS_012.34.
     std::string GameID(const std::string& fileName) const;

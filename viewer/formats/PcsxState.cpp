@@ -50,8 +50,8 @@ bool PcsxState::Load(const std::string& fileName, std::unique_ptr<plat::TStream>
         return false;
     // The header alone decides; a state shorter than its VRAM still loads
     // and the VRAM window reads its missing tail as zeros.
-    if (!mem->ReadExact(Header.data(), static_cast<int64_t>(Header.size()))
-        || std::memcmp(Header.data(), magic_.data(), magic_.size()) != 0)
+    if (!mem->ReadExact(Header.data(), static_cast<int64_t>(Header.size())) ||
+        std::memcmp(Header.data(), magic_.data(), magic_.size()) != 0)
         return false;
     VramOffset = kPcsxVramOffset;
     stream = std::move(mem);

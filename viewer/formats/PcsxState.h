@@ -41,7 +41,7 @@ public:
     uint32_t VramOffset = 0;
 
 protected:
-    explicit PcsxState(std::string_view magic) : magic_(magic) {}
+    explicit PcsxState(std::string_view magic) : magic_(magic) { }
     ~PcsxState() = default;
 
 private:

@@ -91,14 +91,14 @@ bool OpenZippedHead(TZippedFile& file, const std::string& fileName, size_t heade
     uint8_t header[64];
     if (headerSize > sizeof header || magic.size() > headerSize || !file.Open(fileName))
         return false;
-    return file.ReadExact(header, static_cast<int32_t>(headerSize))
-           && std::memcmp(header, magic.data(), magic.size()) == 0;
+    return file.ReadExact(header, static_cast<int32_t>(headerSize)) &&
+           std::memcmp(header, magic.data(), magic.size()) == 0;
 }
 
 bool IsPreviewBitmap(const plat::TBitmap& bmp)
 {
-    return bmp.Width() == kPreviewWidth && bmp.Height() == kPreviewHeight
-           && bmp.Format() == plat::PixelFormat::pf24bit && bmp.BytesPerLine() >= kPreviewRowBytes;
+    return bmp.Width() == kPreviewWidth && bmp.Height() == kPreviewHeight &&
+           bmp.Format() == plat::PixelFormat::pf24bit && bmp.BytesPerLine() >= kPreviewRowBytes;
 }
 
 }  // namespace tilmo

@@ -40,8 +40,7 @@ bool OpenZippedHead(TZippedFile& file, const std::string& fileName, size_t heade
 
 // Runs a reader's look at a file, for which a damaged gzip stream or
 // exhausted memory only means "not this kind": those give False.
-template <class Body>
-bool FalseOnFailure(Body&& body)
+template <class Body> bool FalseOnFailure(Body&& body)
 {
     try {
         return body();
@@ -62,8 +61,7 @@ bool IsPreviewBitmap(const plat::TBitmap& bmp);
 
 // Reads the preview's rows, top row first, straight into rows 0 to 95 of
 // such a bitmap; False as soon as a row comes short.
-template <class Source>
-bool ReadPreviewRows(Source& source, plat::TBitmap& bmp)
+template <class Source> bool ReadPreviewRows(Source& source, plat::TBitmap& bmp)
 {
     for (int y = 0; y < kPreviewHeight; ++y)
         if (!source.ReadExact(bmp.ScanLine(y), kPreviewRowBytes))

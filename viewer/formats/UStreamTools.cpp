@@ -71,8 +71,7 @@ bool LoadPackedFile(const std::string& fileName, std::unique_ptr<plat::TMemorySt
     }
 }
 
-bool LoadPackedState(const std::string& fileName, std::string_view magic,
-                     std::unique_ptr<plat::TMemoryStream>& stream)
+bool LoadPackedState(const std::string& fileName, std::string_view magic, std::unique_ptr<plat::TMemoryStream>& stream)
 {
     std::unique_ptr<plat::TFileStream> file;
     if (!OpenFileRead(fileName, file))
@@ -96,8 +95,8 @@ bool LoadPackedState(const std::string& fileName, std::string_view magic,
     } catch (const plat::Error&) {
         return false;  // damaged gzip header: not this kind
     }
-    if (size < static_cast<int64_t>(magic.size())
-        || (!magic.empty() && std::memcmp(data.data(), magic.data(), magic.size()) != 0))
+    if (size < static_cast<int64_t>(magic.size()) ||
+        (!magic.empty() && std::memcmp(data.data(), magic.data(), magic.size()) != 0))
         return false;
 
     // Decompress straight into the memory that the stream will own.
@@ -183,8 +182,8 @@ TFileHead::TFileHead(const std::string& fileName) : fileName_(fileName)
     const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return;
-    struct stat st {};
-    struct flock lock {};
+    struct stat st { };
+    struct flock lock { };
     lock.l_type = F_RDLCK;
     lock.l_whence = SEEK_SET;
     const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);

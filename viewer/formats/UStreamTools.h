@@ -35,8 +35,7 @@ bool LoadPackedFile(const std::string& fileName, std::unique_ptr<plat::TMemorySt
 // or length mismatch) raises plat::Error with the stream's message, while a
 // file cut off inside its compressed data gives what it holds. True: the
 // whole data in a new memory stream at position 0.
-bool LoadPackedState(const std::string& fileName, std::string_view magic,
-                     std::unique_ptr<plat::TMemoryStream>& stream);
+bool LoadPackedState(const std::string& fileName, std::string_view magic, std::unique_ptr<plat::TMemoryStream>& stream);
 
 // A file with a gzip stream over it, read forward only.
 class TZippedFile {

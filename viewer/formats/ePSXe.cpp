@@ -84,15 +84,9 @@ bool ePSXe_Savestate::DetectHead(const TFileHead& head)
     });
 }
 
-std::string ePSXe_Savestate::GameID(const std::string& fileName) const
-{
-    return UpperAscii(BareStem(fileName));
-}
+std::string ePSXe_Savestate::GameID(const std::string& fileName) const { return UpperAscii(BareStem(fileName)); }
 
-std::string ePSXe_Savestate::Slot(const std::string& fileName) const
-{
-    return ExtensionSlot(fileName, 4);
-}
+std::string ePSXe_Savestate::Slot(const std::string& fileName) const { return ExtensionSlot(fileName, 4); }
 
 std::string ePSXe_PictureName(const std::string& stateName, const std::vector<std::string>& sameKey)
 {
@@ -111,7 +105,7 @@ std::string ePSXe_PictureFile(const std::string& fileName)
 {
     const std::string folder = plat::ExtractFilePath(fileName);
     const std::string exact = plat::ExtractFileName(fileName) + ".pic";
-    struct stat st {};
+    struct stat st { };
     if (::stat((folder + exact).c_str(), &st) == 0 && !S_ISDIR(st.st_mode))
         return folder + exact;
     const QString key = NameKey(exact);
@@ -189,8 +183,8 @@ bool ePSXe_Savestate::ReadBlock(plat::TStream& stream, ePSXe_Block& block)
     if (!stream.ReadExact(head, sizeof head))
         return false;
     const std::string name = FieldBytes(head, 3);
-    uint32_t size = static_cast<uint32_t>(head[3]) | (static_cast<uint32_t>(head[4]) << 8)
-                    | (static_cast<uint32_t>(head[5]) << 16) | (static_cast<uint32_t>(head[6]) << 24);
+    uint32_t size = static_cast<uint32_t>(head[3]) | (static_cast<uint32_t>(head[4]) << 8) |
+                    (static_cast<uint32_t>(head[5]) << 16) | (static_cast<uint32_t>(head[6]) << 24);
     if (name == "SIO") {
         if (size < kSioExtra)
             return false;

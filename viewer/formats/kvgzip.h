@@ -9,7 +9,9 @@
 
 #include <zlib.h>
 
-namespace plat { class TStream; }
+namespace plat {
+class TStream;
+}
 
 namespace tilmo {
 

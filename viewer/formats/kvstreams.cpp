@@ -7,7 +7,7 @@
 
 namespace tilmo {
 
-TGZipStrClass::TGZipStrClass(plat::TStream* source) : source_(source) {}
+TGZipStrClass::TGZipStrClass(plat::TStream* source) : source_(source) { }
 
 TGZipStrClass::~TGZipStrClass() = default;
 
@@ -33,8 +33,8 @@ void TGZipStrClass::CloseAndFree(std::unique_ptr<TGZipStrClass>& stream)
 {
     if (!stream)
         return;
-    const bool failed = stream->state_ && stream->state_->ErrorCode() != Z_OK
-                        && stream->state_->ErrorCode() != Z_STREAM_END;
+    const bool failed = stream->state_ && stream->state_->ErrorCode() != Z_OK &&
+                        stream->state_->ErrorCode() != Z_STREAM_END;
     stream->state_.reset();
     if (failed)
         throw plat::Error("gzclose error!");

@@ -20,7 +20,7 @@ constexpr int64_t kHeadSize = 12;
 // many small blocks costs few system calls; data is skipped, never read.
 class THeaderReader {
 public:
-    explicit THeaderReader(plat::TStream& s, int64_t pos, int64_t size) : s_(s), pos_(pos), size_(size) {}
+    explicit THeaderReader(plat::TStream& s, int64_t pos, int64_t size) : s_(s), pos_(pos), size_(size) { }
     int64_t Position() const { return pos_; }
     int64_t Left() const { return size_ - pos_; }
     bool Read(uint8_t* out, int64_t n)

@@ -43,11 +43,20 @@ QCursor MakeHand()
 QCursor MakeMove()
 {
     QPainterPath path;
-    path.moveTo(16, 3); path.lineTo(16, 29);
-    path.moveTo(3, 16); path.lineTo(29, 16);
+    path.moveTo(16, 3);
+    path.lineTo(16, 29);
+    path.moveTo(3, 16);
+    path.lineTo(29, 16);
     for (auto [x, y, dx, dy] : {std::array{16, 3, 1, 1}, {16, 29, 1, -1}, {3, 16, 1, 1}, {29, 16, -1, 1}}) {
-        if (x == 16) { path.moveTo(x - 4, y + 4 * dy); path.lineTo(x, y); path.lineTo(x + 4, y + 4 * dy); }
-        else { path.moveTo(x + 4 * dx, y - 4); path.lineTo(x, y); path.lineTo(x + 4 * dx, y + 4); }
+        if (x == 16) {
+            path.moveTo(x - 4, y + 4 * dy);
+            path.lineTo(x, y);
+            path.lineTo(x + 4, y + 4 * dy);
+        } else {
+            path.moveTo(x + 4 * dx, y - 4);
+            path.lineTo(x, y);
+            path.lineTo(x + 4 * dx, y + 4);
+        }
     }
     return Drawn(path, {16, 16});
 }
@@ -56,10 +65,13 @@ QCursor MakePick()
 {
     QPainterPath path;
     // A pipette pointing at its hot spot in the lower left corner.
-    path.moveTo(2, 29); path.lineTo(6, 25);
+    path.moveTo(2, 29);
+    path.lineTo(6, 25);
     path.addRoundedRect(QRectF(6, 15, 6, 14).translated(0, 0), 2, 2);
-    path.moveTo(8, 23); path.lineTo(22, 9);
-    path.moveTo(19, 6); path.lineTo(26, 13);
+    path.moveTo(8, 23);
+    path.lineTo(22, 9);
+    path.moveTo(19, 6);
+    path.lineTo(26, 13);
     path.addEllipse(QPointF(25, 7), 4, 4);
     return Drawn(path, {2, 29});
 }
@@ -68,9 +80,12 @@ QCursor MakeZoom()
 {
     QPainterPath path;
     path.addEllipse(QPointF(13, 13), 9, 9);
-    path.moveTo(20, 20); path.lineTo(29, 29);
-    path.moveTo(9, 13); path.lineTo(17, 13);
-    path.moveTo(13, 9); path.lineTo(13, 17);
+    path.moveTo(20, 20);
+    path.lineTo(29, 29);
+    path.moveTo(9, 13);
+    path.lineTo(17, 13);
+    path.moveTo(13, 9);
+    path.lineTo(13, 17);
     return Drawn(path, {13, 13});
 }
 }  // namespace

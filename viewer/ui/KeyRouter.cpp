@@ -42,15 +42,12 @@ bool TKeyRouter::eventFilter(QObject* watched, QEvent* event)
         return false;
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
-    case QEvent::Wheel:
-        break;
-    default:
-        return false;
+    case QEvent::Wheel: break;
+    default: return false;
     }
     // Key and wheel events reach a window first and then its widget: they
     // are routed once, at the widget.
-    if (!Form_Main || !watched->isWidgetType() ||
-        std::find(routed_.begin(), routed_.end(), event) != routed_.end())
+    if (!Form_Main || !watched->isWidgetType() || std::find(routed_.begin(), routed_.end(), event) != routed_.end())
         return false;
 
     if (event->type() != QEvent::Wheel) {
@@ -96,10 +93,10 @@ bool TKeyRouter::PreviewKey(QWidget* receiver, QKeyEvent* event)
     std::unique_ptr<QKeyEvent> copy;
     if (key != original)
         if (const std::optional<TQtKey> q = QtKeyOf(key))
-            copy = std::make_unique<QKeyEvent>(
-                event->type(), q->Key,
-                q->Keypad ? (shift | Qt::KeypadModifier) : (shift & ~Qt::KeyboardModifiers(Qt::KeypadModifier)),
-                q->Text, event->isAutoRepeat(), event->count());
+            copy = std::make_unique<QKeyEvent>(event->type(), q->Key,
+                                               q->Keypad ? (shift | Qt::KeypadModifier)
+                                                         : (shift & ~Qt::KeyboardModifiers(Qt::KeypadModifier)),
+                                               q->Text, event->isAutoRepeat(), event->count());
     if (!copy)
         copy.reset(event->clone());
 

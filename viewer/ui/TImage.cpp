@@ -1,8 +1,8 @@
 #include "viewer/ui/TImage.h"
 
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <cmath>
 
 #include "platform/gui/Guard.h"

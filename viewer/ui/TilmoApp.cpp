@@ -1,14 +1,14 @@
 #include "viewer/ui/TilmoApp.h"
 
 #include "platform/Error.h"
+#include "viewer/core/UINI.h"
+#include "viewer/core/UShared.h"
 #include "viewer/ui/Cursors.h"
 #include "viewer/ui/KeyRouter.h"
-#include "viewer/core/UINI.h"
 #include "viewer/ui/WindowHelpers.h"
 #include "viewer/ui/input_window/UForm_Input.h"
 #include "viewer/ui/main_window/UForm_Main.h"
 #include "viewer/ui/palette_window/UForm_Palette.h"
-#include "viewer/core/UShared.h"
 
 namespace tilmo {
 

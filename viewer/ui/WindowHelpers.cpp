@@ -106,10 +106,9 @@ void ColorEditByContent(QLineEdit* edit)
         return;
     QPalette pal = edit->palette();
     const QWidget* parent = edit->parentWidget();
-    const QColor color = edit->text().isEmpty()
-                             ? (parent ? parent->palette().color(parent->backgroundRole())
-                                       : pal.color(QPalette::Window))
-                             : QApplication::palette(edit).color(QPalette::Base);
+    const QColor color = edit->text().isEmpty() ? (parent ? parent->palette().color(parent->backgroundRole())
+                                                          : pal.color(QPalette::Window))
+                                                : QApplication::palette(edit).color(QPalette::Base);
     pal.setColor(QPalette::Base, color);
     edit->setPalette(pal);
 }

@@ -67,9 +67,8 @@ TEST(BatchRunnerTest, ABatchFileThatCannotRunOrAMissingInterpreterIsAFailure)
     // A file the user may not read, as an unprivileged user.
     fs::remove_all(folder + "x.bat");
     WriteScript(folder + "x.bat", body, 0200);
-    EXPECT_EQ(testsupport::RunUnprivileged([&]() -> std::string {
-                  return RunBatchFile("/bin/sh", folder, "x.bat", "a", true) ? "ran" : "";
-              }),
+    EXPECT_EQ(testsupport::RunUnprivileged(
+                  [&]() -> std::string { return RunBatchFile("/bin/sh", folder, "x.bat", "a", true) ? "ran" : ""; }),
               "");
     EXPECT_FALSE(fs::exists(ran));
 }

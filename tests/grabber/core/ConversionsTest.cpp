@@ -23,7 +23,7 @@ TEST(ComponentTables, EightToFiveIsTheNearestFiveBitValue)
         const double exact = 31.0 * x / 255.0;
         EXPECT_LE(std::fabs(exact - EIGHT_TO_FIVE[static_cast<size_t>(x)]), 0.5) << x;
     }
-    const std::pair<int, int> ranges[] = {{0, 0}, {4, 0}, {5, 1}, {12, 1}, {13, 2}, {20, 2},
+    const std::pair<int, int> ranges[] = {{0, 0},    {4, 0},    {5, 1},    {12, 1},   {13, 2},  {20, 2},
                                           {152, 18}, {243, 30}, {250, 30}, {251, 31}, {255, 31}};
     for (auto [x, e] : ranges)
         EXPECT_EQ(EIGHT_TO_FIVE[static_cast<size_t>(x)], e) << x;
@@ -50,7 +50,7 @@ TEST(PackWord, Examples)
         {RGB(4, 0, 0), kBlack, 0},
         {RGB(132, 0, 0), kBlack, 16},
         {RGB(24, 74, 0), kWhite, 0x8123},
-        {kNoColor, kNoColor, 0x7FFF},  // outside both planes
+        {kNoColor, kNoColor, 0x7FFF},    // outside both planes
         {RGB(0, 0, 0), 0x80000000u, 0},  // negative masks never set the bit
     };
     for (const Case& c : cases)

@@ -72,7 +72,10 @@ TEST(TilmoExchangeTest, SkippedRowsAndInclusiveCorners)
     v = TFieldValues{5, 3, 1, 2, 4, 4, 10};
     EXPECT_EQ(ToTilmo(v), (std::array<int32_t, 6>{5, -7, 1, -8, 4, -5}));
     // Values past the signed 32-bit range stop at its ends.
-    const struct { TFieldValues fields; std::array<int32_t, 6> keys; } saturated[] = {
+    const struct {
+        TFieldValues fields;
+        std::array<int32_t, 6> keys;
+    } saturated[] = {
         {{0, 0, INT32_MAX, 0, 2, 1, 0}, {0, 0, INT32_MAX, 0, INT32_MAX, 0}},
         {{0, INT32_MIN, 0, INT32_MIN, 1, 1, 1}, {0, INT32_MIN, 0, INT32_MIN, 0, INT32_MIN}},
         {{0, INT32_MAX, 0, INT32_MAX, 1, INT32_MAX, -1}, {0, INT32_MAX, 0, INT32_MAX, 0, INT32_MAX}},

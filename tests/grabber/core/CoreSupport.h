@@ -24,8 +24,7 @@ inline uint16_t Word(TWordBytes b) { return static_cast<uint16_t>(b.Lo | (b.Hi <
 
 // Planes of w x h words; a set bit 15 is written as the given mask colour,
 // so tests can use mask colours other than white.
-inline TPlanes MakePlanes(int w, int h, const std::function<uint16_t(int, int)>& word,
-                          uint32_t setMask = kWhite)
+inline TPlanes MakePlanes(int w, int h, const std::function<uint16_t(int, int)>& word, uint32_t setMask = kWhite)
 {
     TPlanes p;
     MakeWorkPicture(p.ColorPlane, w, h);
@@ -59,9 +58,8 @@ inline plat::TBitmap Picture8(int w, int h, const std::function<uint8_t(int, int
 {
     plat::TBitmap b(w, h, plat::PixelFormat::pf8bit);
     for (int i = 0; i < 256; ++i)
-        b.ColorTable()[static_cast<size_t>(i)] = plat::RGBQuad{static_cast<uint8_t>(i / 2),
-                                                               static_cast<uint8_t>(255 - i),
-                                                               static_cast<uint8_t>(i), 0};
+        b.ColorTable()[static_cast<size_t>(i)] = plat::RGBQuad{
+            static_cast<uint8_t>(i / 2), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i), 0};
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             b.ScanLine(y)[x] = index(x, y);
@@ -111,7 +109,8 @@ inline std::vector<std::vector<uint8_t>> ReadRecords(const std::string& file)
         at += 4;
         if (n > bytes.size() - at)
             break;
-        records.emplace_back(bytes.begin() + static_cast<ptrdiff_t>(at), bytes.begin() + static_cast<ptrdiff_t>(at + n));
+        records.emplace_back(bytes.begin() + static_cast<ptrdiff_t>(at),
+                             bytes.begin() + static_cast<ptrdiff_t>(at + n));
         at += n;
     }
     return records;

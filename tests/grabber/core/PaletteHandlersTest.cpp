@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "tests/grabber/core/CoreSupport.h"
 #include "platform/Error.h"
+#include "tests/grabber/core/CoreSupport.h"
 
 using namespace tinctor;
 using namespace tinctor::test;
@@ -16,7 +16,8 @@ TPlanes PalettePlanes(int w, int h)
     MakeWorkPicture(p.MaskPlane, w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            SetPixel(p.ColorPlane, x, y, RGB(static_cast<uint8_t>(x), static_cast<uint8_t>(x / 256), static_cast<uint8_t>(y)));
+            SetPixel(p.ColorPlane, x, y,
+                     RGB(static_cast<uint8_t>(x), static_cast<uint8_t>(x / 256), static_cast<uint8_t>(y)));
     return p;
 }
 
@@ -83,8 +84,9 @@ TEST(PalPut, FourBitTakesSixteenAndIndexedPicturesGiveTheirColours)
     ASSERT_TRUE(PalPut4(p, TCoords{}, Choose(dir.File("p8.bmp"))));
     for (int x = 0; x < 300; ++x) {
         const uint8_t i = static_cast<uint8_t>(255 - x);
-        ASSERT_EQ(GetPixel(p.ColorPlane, x, 0),
-                  x < 16 ? RGB(i, static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i / 2)) : GetPixel(before.ColorPlane, x, 0))
+        ASSERT_EQ(GetPixel(p.ColorPlane, x, 0), x < 16
+                                                    ? RGB(i, static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i / 2))
+                                                    : GetPixel(before.ColorPlane, x, 0))
             << x;
     }
 }

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "tests/grabber/core/CoreSupport.h"
 #include "grabber/core/PixelFormats.h"
 #include "platform/Error.h"
+#include "tests/grabber/core/CoreSupport.h"
 
 using namespace tinctor;
 using namespace tinctor::test;
@@ -12,7 +12,10 @@ namespace {
 // 8 x 3 words: word (1, 0) is 0x8123, the rest a pattern with some mask
 // bits; row 2 serves as the palette row. Set mask bits are a dark red, as
 // a plane loaded from the user's file may hold them.
-uint16_t CutWord(int x, int y) { return x == 1 && y == 0 ? 0x8123 : static_cast<uint16_t>(0x1357 * (x + 1) + 0x9E1 * y); }
+uint16_t CutWord(int x, int y)
+{
+    return x == 1 && y == 0 ? 0x8123 : static_cast<uint16_t>(0x1357 * (x + 1) + 0x9E1 * y);
+}
 
 TPlanes CutPlanes() { return MakePlanes(8, 3, CutWord, RGB(1, 0, 0)); }
 
@@ -62,7 +65,7 @@ std::vector<uint8_t> ExpectedIndexedFile(const TPlanes& p, int k, TImageMode mod
     return plat::EncodeBmp(b);
 }
 
-class IndexedCut : public ::testing::TestWithParam<IndexedCase> {};
+class IndexedCut : public ::testing::TestWithParam<IndexedCase> { };
 
 TEST_P(IndexedCut, FileIsThePlatformLayoutWithTableAndIndicesAsTheModeSays)
 {
@@ -110,7 +113,8 @@ TEST(IndexedCut, EveryModeWritesTheRecordedFile)
     TempDir dir;
     for (int k : {2, 4})
         for (TImageMode mode : modes) {
-            TPlanes p = MakePlanes(16, 4, [](int x, int y) { return static_cast<uint16_t>(0x2F1B * (x + 3) + 0x1C3 * y + (x * y << 9)); });
+            TPlanes p = MakePlanes(
+                16, 4, [](int x, int y) { return static_cast<uint16_t>(0x2F1B * (x + 3) + 0x1C3 * y + (x * y << 9)); });
             ASSERT_TRUE(CutIndexed(p, k, mode, c, Choose(dir.File("cut.bmp"))));
             EXPECT_EQ(ReadBytes(dir.File("cut.bmp")), golden[i++]) << "k " << k << ", mode " << static_cast<int>(mode);
         }

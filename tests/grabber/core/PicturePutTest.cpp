@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "grabber/core/PixelFormats.h"
+#include "platform/Error.h"
 #include "tests/grabber/core/CoreSupport.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Unprivileged.h"
-#include "grabber/core/PixelFormats.h"
-#include "platform/Error.h"
 
 using namespace tinctor;
 using namespace tinctor::test;
@@ -18,7 +18,7 @@ TPlanes SourcePlanes() { return MakePlanes(16, 4, PatternWord, RGB(1, 0, 0)); }
 
 const TCoords kRect{.PalX = 2, .PalY = 3, .ImgX = 3, .ImgY = 1, .ImgW = 4, .ImgH = 2};
 
-class IndexedRoundTrip : public ::testing::TestWithParam<IndexedCase> {};
+class IndexedRoundTrip : public ::testing::TestWithParam<IndexedCase> { };
 
 // Cut, then put the unchanged file into planes that were cleared: the words
 // come back, set mask bits as white, and the palette row as the mode says.
@@ -99,15 +99,16 @@ std::vector<uint8_t> HandMadeBmp(int bits, int w, int h, const std::function<uin
 std::vector<uint8_t> ImportFile(int bits)
 {
     auto colour = [](int x, int y) {
-        return RGB(static_cast<uint8_t>(40 * x + 17 * y), static_cast<uint8_t>(255 - 50 * x), static_cast<uint8_t>(90 * y + 13 * x));
+        return RGB(static_cast<uint8_t>(40 * x + 17 * y), static_cast<uint8_t>(255 - 50 * x),
+                   static_cast<uint8_t>(90 * y + 13 * x));
     };
     switch (bits) {
     case 1: return HandMadeBmp(1, 5, 3, [](int x, int y) { return (x + y) % 3 == 0 ? 1u : 0u; });
     case 4: {
         plat::TBitmap b(5, 3, plat::PixelFormat::pf4bit);
         for (int i = 0; i < 16; ++i)
-            b.ColorTable()[static_cast<size_t>(i)] = plat::RGBQuad{static_cast<uint8_t>(16 * i), static_cast<uint8_t>(7 * i),
-                                                                   static_cast<uint8_t>(255 - 9 * i), 0};
+            b.ColorTable()[static_cast<size_t>(i)] = plat::RGBQuad{
+                static_cast<uint8_t>(16 * i), static_cast<uint8_t>(7 * i), static_cast<uint8_t>(255 - 9 * i), 0};
         for (int y = 0; y < 3; ++y)
             for (int x = 0; x < 5; ++x) {
                 uint8_t& byte = b.ScanLine(y)[x / 2];
@@ -176,11 +177,11 @@ TEST(GrayscalePut, RedChannelsMakeTheWordAndOddColumnsAreIgnored)
 {
     TempDir dir;
     TPlanes p = MakePlanes(8, 2, [](int, int) { return 0x1111; });
-    plat::SaveBmpFile(Picture24(5, 1,
-                                [](int x, int) {
-                                    return x == 0 ? RGB(35, 200, 7) : x == 1 ? RGB(129, 0, 0) : RGB(1, 1, 1);
-                                }),
-                      dir.File("g.bmp"));
+    plat::SaveBmpFile(
+        Picture24(5, 1, [](int x, int) { return x == 0   ? RGB(35, 200, 7)
+                                                : x == 1 ? RGB(129, 0, 0)
+                                                         : RGB(1, 1, 1); }),
+        dir.File("g.bmp"));
     ASSERT_TRUE(ImgPut8(p, TImageMode::Grayscale, TCoords{.ImgX = 1, .ImgY = 1}, Choose(dir.File("g.bmp"))));
     EXPECT_EQ(GetPixel(p.ColorPlane, 1, 1), RGB(24, 74, 0));
     EXPECT_EQ(GetPixel(p.MaskPlane, 1, 1), kWhite);
@@ -234,8 +235,8 @@ TEST(IndexedPut, OtherDepthsGoThroughTheHalftonePalette)
 {
     TempDir dir;
     plat::TBitmap four(2, 1, plat::PixelFormat::pf4bit);
-    four.ColorTable()[1] = plat::RGBQuad{0, 0, 255, 0};       // red
-    four.ColorTable()[2] = plat::RGBQuad{255, 255, 255, 0};   // white
+    four.ColorTable()[1] = plat::RGBQuad{0, 0, 255, 0};      // red
+    four.ColorTable()[2] = plat::RGBQuad{255, 255, 255, 0};  // white
     four.ScanLine(0)[0] = 0x12;
     plat::SaveBmpFile(four, dir.File("four.bmp"));
     TPlanes p = MakePlanes(300, 2, [](int, int) { return 0; });
@@ -258,7 +259,8 @@ TEST(IndexedPut, PaletteModeChangesOnlyThePaletteRowAndDropsEntriesPastThePlane)
     ASSERT_TRUE(ImgPut8(p, TImageMode::Palette8, TCoords{.PalX = 1000, .PalY = 1}, Choose(dir.File("p.bmp"))));
     for (int x = 0; x < 1024; ++x) {
         const int i = x - 1000;
-        const uint32_t e = i >= 0 ? RGB(static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i / 2))
+        const uint32_t e = i >= 0 ? RGB(static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i),
+                                        static_cast<uint8_t>(i / 2))
                                   : GetPixel(before.ColorPlane, x, 1);
         ASSERT_EQ(GetPixel(p.ColorPlane, x, 1), e) << x;
     }
@@ -317,7 +319,8 @@ TEST(Handlers, AFileNamedLikeTheirWorkWithTmpAddedIsLeftAlone)
     const std::vector<uint8_t> user = {'u', 's', 'e', 'r'};
     WriteBytes(dir.File("sky.bmp.tmp"), user);
     for (size_t i = 0; i < handlers.size(); ++i) {
-        plat::SaveBmpFile(Picture8(5, 2, [](int x, int y) { return static_cast<uint8_t>(x + 7 * y); }), dir.File("sky.bmp"));
+        plat::SaveBmpFile(Picture8(5, 2, [](int x, int y) { return static_cast<uint8_t>(x + 7 * y); }),
+                          dir.File("sky.bmp"));
         TPlanes p = SourcePlanes();
         ASSERT_TRUE(handlers[i](p, Choose(dir.File("sky.bmp")))) << i;
         EXPECT_EQ(ReadBytes(dir.File("sky.bmp.tmp")), user) << i;
@@ -368,7 +371,10 @@ TEST(Puts, BadFilesFailAndChangeNothing)
 TEST(Puts, APictureTooNarrowForOneWordFails)
 {
     using PutFn = std::function<bool(TPlanes&, const TChooseFile&)>;
-    const struct { int width; PutFn put; } cases[] = {
+    const struct {
+        int width;
+        PutFn put;
+    } cases[] = {
         {1, [](TPlanes& p, const TChooseFile& f) { return ImgPut24(p, TCoords{}, f); }},
         {1, [](TPlanes& p, const TChooseFile& f) { return ImgPut8(p, TImageMode::Grayscale, TCoords{}, f); }},
         {3, [](TPlanes& p, const TChooseFile& f) { return ImgPut4(p, TImageMode::Grayscale, TCoords{}, f); }},
@@ -384,7 +390,8 @@ TEST(Puts, APictureTooNarrowForOneWordFails)
         EXPECT_TRUE(SamePixels(p.MaskPlane, before.MaskPlane)) << c.width;
     }
     // One word's worth is put.
-    plat::SaveBmpFile(Picture24(2, 1, [](int x, int) { return x ? RGB(127, 1, 0) : RGB(35, 129, 255); }), dir.File("n.bmp"));
+    plat::SaveBmpFile(Picture24(2, 1, [](int x, int) { return x ? RGB(127, 1, 0) : RGB(35, 129, 255); }),
+                      dir.File("n.bmp"));
     TPlanes p = MakePlanes(4, 2, [](int, int) { return 0x5555; });
     ASSERT_TRUE(ImgPut24(p, TCoords{}, Choose(dir.File("n.bmp"))));
     EXPECT_EQ(WordAt(p, 0, 0), 0x8123);

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <climits>
 
-#include "tests/grabber/core/CoreSupport.h"
 #include "grabber/core/PixelFormats.h"
 #include "platform/Error.h"
+#include "tests/grabber/core/CoreSupport.h"
 
 using namespace tinctor;
 using namespace tinctor::test;
@@ -14,10 +14,11 @@ namespace {
 
 TEST(OutsidePixels, ReadAsNoColorAndWritesAreDropped)
 {
-    plat::TBitmap b = Picture24(3, 2, [](int x, int y) { return RGB(static_cast<uint8_t>(x), static_cast<uint8_t>(y), 9); });
+    plat::TBitmap b = Picture24(3, 2,
+                                [](int x, int y) { return RGB(static_cast<uint8_t>(x), static_cast<uint8_t>(y), 9); });
     const std::vector<uint8_t> before(b.Bits(), b.Bits() + b.ByteSize());
-    const std::pair<int64_t, int64_t> outside[] = {{-1, 0}, {0, -1}, {3, 0}, {0, 2}, {INT64_MIN, 0},
-                                                   {INT64_MAX, 1}, {int64_t{INT_MAX} + 1, 0}};
+    const std::pair<int64_t, int64_t> outside[] = {
+        {-1, 0}, {0, -1}, {3, 0}, {0, 2}, {INT64_MIN, 0}, {INT64_MAX, 1}, {int64_t{INT_MAX} + 1, 0}};
     for (auto [x, y] : outside) {
         EXPECT_EQ(GetPixel(b, x, y), kNoColor) << x << "," << y;
         SetPixel(b, x, y, RGB(1, 2, 3));
@@ -116,7 +117,8 @@ TEST(Halftone, QuickMatchEqualsAFullSearch)
         for (int g = 0; g < 256; g += 5)
             for (int b = 0; b < 256; b += 2) {
                 const auto R = static_cast<uint8_t>(r), G = static_cast<uint8_t>(g), B = static_cast<uint8_t>(b);
-                ASSERT_EQ(NearestHalftoneIndex(R, G, B), NearestIndex(table, 256, R, G, B)) << r << "," << g << "," << b;
+                ASSERT_EQ(NearestHalftoneIndex(R, G, B), NearestIndex(table, 256, R, G, B))
+                    << r << "," << g << "," << b;
             }
     for (int v = 0; v < 256; ++v)
         for (int d = -2; d <= 2; ++d) {

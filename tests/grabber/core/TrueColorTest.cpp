@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "tests/grabber/core/CoreSupport.h"
 #include "platform/Error.h"
+#include "tests/grabber/core/CoreSupport.h"
 
 using namespace tinctor;
 using namespace tinctor::test;
@@ -28,7 +28,8 @@ TEST(Put15, WritesTheReducedColourAndLeavesTheMask)
     TempDir dir;
     plat::SaveBmpFile(Picture24(3, 1, [](int x, int) { return x == 0 ? RGB(200, 10, 31) : RGB(24, 74, 0); }),
                       dir.File("p.bmp"));
-    TPlanes p = MakePlanes(3, 2, [](int x, int) { return x == 1 ? 0x8000 : 0; }, RGB(0, 9, 0));
+    TPlanes p = MakePlanes(
+        3, 2, [](int x, int) { return x == 1 ? 0x8000 : 0; }, RGB(0, 9, 0));
     const TPlanes before = p;
     ASSERT_TRUE(ImgPut15(p, TCoords{.ImgX = 1, .ImgY = 1, .ImgW = 7, .ImgH = 7}, Choose(dir.File("p.bmp"))));
     EXPECT_EQ(GetPixel(p.ColorPlane, 1, 1), RGB(198, 8, 33));
@@ -41,7 +42,8 @@ TEST(Cut24, ThreeWordsGiveTwoPixels)
 {
     TempDir dir;
     const uint16_t words[] = {0x8123, 0x7FFF, 0x0001, 0x4444};
-    TPlanes p = MakePlanes(4, 1, [&](int x, int) { return words[x]; }, RGB(5, 5, 5));
+    TPlanes p = MakePlanes(
+        4, 1, [&](int x, int) { return words[x]; }, RGB(5, 5, 5));
     ASSERT_TRUE(ImgGet24(p, TCoords{.ImgW = 5, .ImgH = 1}, Choose(dir.File("c.bmp"))));
     plat::TBitmap file = Load(dir.File("c.bmp"));
     ASSERT_EQ(file.Width(), 2);  // the last 5 mod 3 words are not used
@@ -64,7 +66,8 @@ TEST(Put24, TwoPixelsGiveThreeWordsAndAnOddLastColumnIsIgnored)
     TempDir dir;
     const uint32_t pixels[] = {RGB(35, 129, 255), RGB(127, 1, 0), RGB(1, 2, 3), RGB(4, 5, 6), RGB(9, 9, 9)};
     plat::SaveBmpFile(Picture24(5, 1, [&](int x, int) { return pixels[x]; }), dir.File("p.bmp"));
-    TPlanes p = MakePlanes(8, 1, [](int, int) { return 0xD555; }, RGB(0, 0, 3));
+    TPlanes p = MakePlanes(
+        8, 1, [](int, int) { return 0xD555; }, RGB(0, 0, 3));
     ASSERT_TRUE(ImgPut24(p, TCoords{.ImgX = 1}, Choose(dir.File("p.bmp"))));
     const uint16_t expected[] = {0xD555, 0x8123, 0x7FFF, 0x0001, 0x0201, 0x0403, 0x0605, 0xD555};
     for (int x = 0; x < 8; ++x)

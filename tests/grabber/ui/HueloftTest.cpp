@@ -15,15 +15,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "tests/support/RecordingBoxes.h"
-#include "tests/support/TempDir.h"
-#include "tests/support/Unprivileged.h"
 #include "grabber/core/Conversions.h"
 #include "grabber/ui/Hueloft.h"
 #include "platform/BmpFile.h"
 #include "platform/Process.h"
 #include "platform/gui/FileDialog.h"
 #include "platform/gui/MessageBox.h"
+#include "tests/support/RecordingBoxes.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/Unprivileged.h"
 
 using namespace tinctor;
 using testsupport::ReadText;
@@ -50,7 +50,7 @@ struct AnsweringDialogs : plat::FileDialogHost {
 // Paths are bytes here: a name need not be UTF-8.
 bool Exists(const std::string& path)
 {
-    struct stat st {};
+    struct stat st { };
     return ::lstat(path.c_str(), &st) == 0;
 }
 
@@ -73,10 +73,7 @@ std::string RunRecorder(const std::string& runs, const std::string& name)
     return "printf '%s' '" + name + "' >> '" + runs + "'; " + Recorder(runs);
 }
 
-plat::TBitmap Picture(int width, int height)
-{
-    return plat::TBitmap(width, height, plat::PixelFormat::pf24bit);
-}
+plat::TBitmap Picture(int width, int height) { return plat::TBitmap(width, height, plat::PixelFormat::pf24bit); }
 
 void Put(plat::TBitmap& b, int x, int y, uint8_t r, uint8_t g, uint8_t bl)
 {
@@ -206,7 +203,9 @@ private slots:
     void startWithoutArgumentShowsTheAboutBoxThenHandsTheChoiceToANewTinctor()
     {
         auto form = Start({});
-        QCOMPARE(boxes_.texts, QStringList{"Hueloft v1.1, Mossbeck_Team!\n\nOpen any file to use. Or drag-and-rop it to Tinctor.exe"});
+        QCOMPARE(
+            boxes_.texts,
+            QStringList{"Hueloft v1.1, Mossbeck_Team!\n\nOpen any file to use. Or drag-and-rop it to Tinctor.exe"});
         QCOMPARE(dialogs_.asked, std::vector<std::string>{"open_any"});
         QCOMPARE(terminated_, 1);
         QVERIFY(ResFolder.empty());
@@ -233,11 +232,17 @@ private slots:
     // started, is the error box; a start with one argument then ends.
     void startWithOneFileReportsABatchFileThatCannotRun()
     {
-        struct Case { const char* name; std::function<void()> spoil; };
+        struct Case {
+            const char* name;
+            std::function<void()> spoil;
+        };
         const Case cases[] = {
             {"missing", [&] { QFile::remove(QString::fromStdString(Res("Any2tinctoR.bat"))); }},
-            {"a folder", [&] { QFile::remove(QString::fromStdString(Res("Any2tinctoR.bat")));
-                               QDir().mkpath(QString::fromStdString(Res("Any2tinctoR.bat"))); }},
+            {"a folder",
+             [&] {
+                 QFile::remove(QString::fromStdString(Res("Any2tinctoR.bat")));
+                 QDir().mkpath(QString::fromStdString(Res("Any2tinctoR.bat")));
+             }},
             {"no interpreter", [&] { ::setenv("ComSpec", Dir("no shell").c_str(), 1); }},
         };
         for (const Case& c : cases) {
@@ -349,9 +354,10 @@ private slots:
     {
         UseRealTilmo();
         RawVram();
-        Batch("Bmp2tilmO.bat",
-              "pid=$(cat '" + Dir("tilmo.pid") + "' 2>/dev/null); if [ -n \"$pid\" ] && kill -0 \"$pid\" 2>/dev/null; "
-              "then echo 'the last Tilmo still runs' >> '" + Dir("runs.log") + "'; fi\n" + MakesRawVram());
+        Batch("Bmp2tilmO.bat", "pid=$(cat '" + Dir("tilmo.pid") +
+                                   "' 2>/dev/null); if [ -n \"$pid\" ] && kill -0 \"$pid\" 2>/dev/null; "
+                                   "then echo 'the last Tilmo still runs' >> '" +
+                                   Dir("runs.log") + "'; fi\n" + MakesRawVram());
         auto form = Start(PlaneFiles());
         form->show();
         const pid_t first = ViewerProcess.Pid();
@@ -539,9 +545,10 @@ private slots:
 
         form->img_w->setText("34");
         form->but_totilmo->click();
-        QCOMPARE(ReadText(ini), std::string("[Form_Input]\r\nPath=/x/\r\n\r\n\r\n[Form_Main]\r\nBPP=1\r\nOutPos1.x=16\r\n"
-                                            "OutPos1.y=32\r\nOutPos2.x=49\r\nOutPos2.y=95\r\nPalPos.x=0\r\n"
-                                            "PalPos.y=480\r\nWindowState=2\r\n"));
+        QCOMPARE(ReadText(ini),
+                 std::string("[Form_Input]\r\nPath=/x/\r\n\r\n\r\n[Form_Main]\r\nBPP=1\r\nOutPos1.x=16\r\n"
+                             "OutPos1.y=32\r\nOutPos2.x=49\r\nOutPos2.y=95\r\nPalPos.x=0\r\n"
+                             "PalPos.y=480\r\nWindowState=2\r\n"));
         QVERIFY(boxes_.texts.isEmpty());
 
         // No settings file: zeros, the rows at the skip, the width made even.

@@ -138,7 +138,7 @@ TEST_F(FolderListing, StatesBecomeOneRowPerGame)
     EXPECT_EQ(Captions(rows, fiFolder), (QStringList{"alpha", "sces_944.26"}));
     EXPECT_EQ(Captions(rows, fiGame), (QStringList{"game.001", "SLUS_012.34", "SLUS_999.99", "TWIN.000"}));
     EXPECT_EQ(Captions(rows, fiFile), (QStringList{"other.pic", "quicksave_SLUS_777.77_1.psv", "readme.txt",
-                                                  "SLUS77777.001", "SLUT_777.77.001"}));
+                                                   "SLUS77777.001", "SLUT_777.77.001"}));
     EXPECT_EQ(files, Names(rows, fiFile));
     // Folders first, then games, then files.
     ASSERT_EQ(rows.size(), 12u);
@@ -213,7 +213,7 @@ TEST_F(FolderListing, SlotsOfAGameSortByCaption)
 // of its slot; the picture that the listing hides is the one shown.
 TEST_F(FolderListing, EveryStateIsListedOpenedAndPreviewed)
 {
-    const std::string cafe = "caf\xE9.000";       // Latin-1, not UTF-8
+    const std::string cafe = "caf\xE9.000";  // Latin-1, not UTF-8
     const std::string dump = "d\xFCmp \xFF.bin";
     const std::string dir = "d\xEFr";
     const std::string epsxe = GzipMember(EpsxeState(false));
@@ -262,13 +262,17 @@ TEST_F(FolderListing, EveryStateIsListedOpenedAndPreviewed)
     EXPECT_EQ(SlotRowsOf(path, items, items[static_cast<size_t>(twin->Item)].second).size(), 2u);
 
     const std::map<std::string, std::string> shown{
-        {"TWIN.000", PreviewBytes(3)}, {"twin.000", PreviewBytes(3)}, {cafe, PreviewBytes(3)},
-        {"SLUS_012.34.000", PreviewBytes(1)}, {"SLUS_012.34.001", PreviewBytes(4)},
-        {"SLUS_012.34.002", PreviewBytes(5)}, {"SLUS_012.34.003", PreviewBytes(6)},
+        {"TWIN.000", PreviewBytes(3)},
+        {"twin.000", PreviewBytes(3)},
+        {cafe, PreviewBytes(3)},
+        {"SLUS_012.34.000", PreviewBytes(1)},
+        {"SLUS_012.34.001", PreviewBytes(4)},
+        {"SLUS_012.34.002", PreviewBytes(5)},
+        {"SLUS_012.34.003", PreviewBytes(6)},
     };
     for (const std::string& p : slotPaths) {
         SCOPED_TRACE(p);
-        struct stat st {};
+        struct stat st { };
         EXPECT_EQ(::stat(p.c_str(), &st), 0);
         TLoadedState loaded;
         EXPECT_TRUE(TInputReaders::TryLoad(p, loaded));
@@ -292,7 +296,5 @@ TEST_F(FolderListing, ItemsOnlyForStateKinds)
     Put("quicksave_SLUS_012.34_5.psv", kPsx);
     for (uint8_t kind : {uint8_t{0}, uint8_t{5}, uint8_t{255}})
         EXPECT_THROW(MakeSavestateItem(path, "quicksave_SLUS_012.34_5.psv", kind, readers, serials), plat::Error);
-    EXPECT_EQ(MakeSavestateItem(path, "quicksave_SLUS_012.34_5.psv", itPSX, readers, serials).Serial,
-              "SLUS_012.34");
+    EXPECT_EQ(MakeSavestateItem(path, "quicksave_SLUS_012.34_5.psv", itPSX, readers, serials).Serial, "SLUS_012.34");
 }
-

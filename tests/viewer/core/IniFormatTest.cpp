@@ -12,11 +12,7 @@ using tilmo::TINI;
 
 namespace {
 
-template <size_t N>
-std::string Bytes(const char (&s)[N])
-{
-    return std::string(s, N - 1);
-}
+template <size_t N> std::string Bytes(const char (&s)[N]) { return std::string(s, N - 1); }
 
 std::string Loaded(const std::string& file)
 {
@@ -70,8 +66,7 @@ TEST(IniFormat, LinesAreTakenByTheReadRules)
         {"U+FEFF after the mark stays", "\xEF\xBB\xBF\xEF\xBB\xBF[S]\r\nk=v\r\n[T]\r\nk=w\r\n", "[T]\r\nk=w\r\n"},
         {"UTF-16 lone surrogate", Bytes("\xFF\xFE[\0S\0]\0\n\0a\0=\0\x03\xD8"), "[S]\r\na=?\r\n"},
         {"lone LF and lone CR end lines", "[S]\na=1\rb=2\r\nc=3", "[S]\r\na=1\r\nb=2\r\nc=3\r\n"},
-        {"a NUL ends the text", Bytes("[S]\r\na=1\r\nb=2\0\r\nc=3\r\n"),
-         "[S]\r\na=1\r\nb=2\r\n"},
+        {"a NUL ends the text", Bytes("[S]\r\na=1\r\nb=2\0\r\nc=3\r\n"), "[S]\r\na=1\r\nb=2\r\n"},
         {"sections come out sorted without regard to case",
          "[form_palette]\r\nv=1\r\n[Form_Main]\r\nv=2\r\n[FORM_INPUT]\r\nv=3\r\n",
          "[FORM_INPUT]\r\nv=3\r\n\r\n\r\n[Form_Main]\r\nv=2\r\n\r\n\r\n[form_palette]\r\nv=1\r\n"},
@@ -125,8 +120,8 @@ TEST(IniFormat, LoadingEqualsWritingEachLineInTurn)
     // The loader keeps an index for speed; it must end where SetSection and
     // WriteString called line by line end, but for sections left without
     // keys, which it drops.
-    const std::vector<std::string> pieces = {"[s]", "[S]", "[t]", "[]", "a=1", "A=2", "a=", "b=x", "B=", "c=",
-                                             "=9", "junk", "b=y", "C=z"};
+    const std::vector<std::string> pieces = {
+        "[s]", "[S]", "[t]", "[]", "a=1", "A=2", "a=", "b=x", "B=", "c=", "=9", "junk", "b=y", "C=z"};
     std::mt19937 rng(12345);
     for (int round = 0; round < 400; ++round) {
         std::string file;
@@ -138,8 +133,8 @@ TEST(IniFormat, LoadingEqualsWritingEachLineInTurn)
             file += line + "\r\n";
             if (line.front() == '[') {
                 byHand.SetSection(line.substr(1, line.size() - 2));
-            } else if (const size_t eq = line.find('='); eq != std::string::npos && eq > 0 &&
-                                                         !byHand.SectionName().empty()) {
+            } else if (const size_t eq = line.find('=');
+                       eq != std::string::npos && eq > 0 && !byHand.SectionName().empty()) {
                 byHand.WriteString(line.substr(0, eq), line.substr(eq + 1));
             }
         }

@@ -27,10 +27,7 @@ std::string ReadAll(const std::string& path)
     return s.str();
 }
 
-void WriteAll(const std::string& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+void WriteAll(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 std::vector<std::string> KeysOf(const tilmo::TLines& lines)
 {
@@ -106,26 +103,15 @@ std::vector<Section> WindowSections()
           I("PalPos.y", 480),
           I("WindowState", 2)}},
         {"Form_Input",
-         {Placement{{160, 192, 808, 360}, {"Tahoma", 8, false, true, true, false}},
-          S("ActiveCtrls[0]", "LV_Files"),
-          S("ActiveCtrls[1]", ""),
-          S("cur_Path", "/home/me/saves;old/\xC3\xA9t\xC3\xA9/"),
-          B("Focused", false),
-          S("LastFile", "SLUS_004.34"),
-          S("LastLoaded", "/home/me/saves;old/\xC3\xA9t\xC3\xA9/SLUS_004.34.000"),
-          L("LastOffset", 5000000000LL),
-          I("LastPage", 1),
-          S("LastSlot", "0"),
-          B("Visible", true),
-          Dialog("DialogOpen", "", 1, "/"),
-          Dialog("DialogSave", "preview.bmp", 2, "/tmp/"),
-          Radio{"RBtn_Line", true},
+         {Placement{{160, 192, 808, 360}, {"Tahoma", 8, false, true, true, false}}, S("ActiveCtrls[0]", "LV_Files"),
+          S("ActiveCtrls[1]", ""), S("cur_Path", "/home/me/saves;old/\xC3\xA9t\xC3\xA9/"), B("Focused", false),
+          S("LastFile", "SLUS_004.34"), S("LastLoaded", "/home/me/saves;old/\xC3\xA9t\xC3\xA9/SLUS_004.34.000"),
+          L("LastOffset", 5000000000LL), I("LastPage", 1), S("LastSlot", "0"), B("Visible", true),
+          Dialog("DialogOpen", "", 1, "/"), Dialog("DialogSave", "preview.bmp", 2, "/tmp/"), Radio{"RBtn_Line", true},
           Radio{"RBtn_Window", false}}},
         {"Form_Palette",
-         {Placement{{320, 240, 134, 150}, {"Tahoma", 8, false, false, false, false}},
-          B("Focused", true),
-          B("Visible", false),
-          Dialog("DialogSave", "x.pal", 6, "/home/me/")}},
+         {Placement{{320, 240, 134, 150}, {"Tahoma", 8, false, false, false, false}}, B("Focused", true),
+          B("Visible", false), Dialog("DialogSave", "x.pal", 6, "/home/me/")}},
     };
 }
 
@@ -261,12 +247,30 @@ TEST(IniStore, WindowSectionsAreWrittenInTheirKeyOrder)
         return rest;
     };
     ini.SetSection("Form_Main");
-    EXPECT_EQ(KeysOf(*ini.Section()),
-              with({"BPP", "DialogSave_Input.FileName", "DialogSave_Input.FilterIndex", "DialogSave_Input.InitialDir",
-                    "DialogSave_Output.FileName", "DialogSave_Output.FilterIndex", "DialogSave_Output.InitialDir",
-                    "InputMode", "InputScrollPos.x", "InputScrollPos.y", "InputZoom", "Last_Focused", "OutPos1.x",
-                    "OutPos1.y", "OutPos2.x", "OutPos2.y", "OutputMode", "OutputScrollPos.x", "OutputScrollPos.y",
-                    "OutputSize", "OutputZoom", "PalPos.x", "PalPos.y", "WindowState"}));
+    EXPECT_EQ(KeysOf(*ini.Section()), with({"BPP",
+                                            "DialogSave_Input.FileName",
+                                            "DialogSave_Input.FilterIndex",
+                                            "DialogSave_Input.InitialDir",
+                                            "DialogSave_Output.FileName",
+                                            "DialogSave_Output.FilterIndex",
+                                            "DialogSave_Output.InitialDir",
+                                            "InputMode",
+                                            "InputScrollPos.x",
+                                            "InputScrollPos.y",
+                                            "InputZoom",
+                                            "Last_Focused",
+                                            "OutPos1.x",
+                                            "OutPos1.y",
+                                            "OutPos2.x",
+                                            "OutPos2.y",
+                                            "OutputMode",
+                                            "OutputScrollPos.x",
+                                            "OutputScrollPos.y",
+                                            "OutputSize",
+                                            "OutputZoom",
+                                            "PalPos.x",
+                                            "PalPos.y",
+                                            "WindowState"}));
     ini.SetSection("Form_Input");
     EXPECT_EQ(KeysOf(*ini.Section()),
               with({"ActiveCtrls[0]", "ActiveCtrls[1]", "cur_Path", "Focused", "LastFile", "LastLoaded", "LastOffset",
@@ -274,8 +278,8 @@ TEST(IniStore, WindowSectionsAreWrittenInTheirKeyOrder)
                     "DialogOpen.InitialDir", "DialogSave.FileName", "DialogSave.FilterIndex", "DialogSave.InitialDir",
                     "RBtn_Line.Checked", "RBtn_Window.Checked"}));
     ini.SetSection("Form_Palette");
-    EXPECT_EQ(KeysOf(*ini.Section()), with({"Focused", "Visible", "DialogSave.FileName", "DialogSave.FilterIndex",
-                                            "DialogSave.InitialDir"}));
+    EXPECT_EQ(KeysOf(*ini.Section()),
+              with({"Focused", "Visible", "DialogSave.FileName", "DialogSave.FilterIndex", "DialogSave.InitialDir"}));
 
     const std::string text = ini.SaveToText();
     EXPECT_TRUE(text.starts_with("[Form_Input]\r\nPos=160,192\r\nSize=808,360\r\nFont.Name=Tahoma\r\nFont.Size=8\r\n"
@@ -401,8 +405,7 @@ TEST_F(IniFile, SavingReplacesTheWholeFileOrLeavesTheOldOne)
     WriteAll(folder + "/inside", "keep");
     EXPECT_THROW(ini.SaveToFile(folder), plat::Error);
     EXPECT_EQ(ReadAll(folder + "/inside"), "keep");
-    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden),
-              QStringList{"Tilmo.ini"});
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{"Tilmo.ini"});
 }
 
 TEST(IniStore, TextThatIsNotUtf8IsWrittenAsUtf8)
@@ -435,9 +438,13 @@ TEST(IniStore, PlacementReadStopsAtTheFirstBadValue)
         {"Pos=", "List index out of bounds (0)", designed, designedFont},
         {"Pos=a,5", "'a' is not a valid integer value", designed, designedFont},
         {"Pos=5,6\r\nSize=7,x", "'x' is not a valid integer value", {5, 6, 7, 4}, designedFont},
-        {"Size=800 600\r\nFont.Name=Mono\r\nFont.Size=big", "'big' is not a valid integer value", {1, 2, 800, 600},
+        {"Size=800 600\r\nFont.Name=Mono\r\nFont.Size=big",
+         "'big' is not a valid integer value",
+         {1, 2, 800, 600},
          {"Mono", 8, true, false, false, false}},
-        {"Size=800,600,1\r\nFont.Size=-11\r\nFont.Style=underline,strikeout,nonsense", nullptr, {1, 2, 800, 600},
+        {"Size=800,600,1\r\nFont.Size=-11\r\nFont.Style=underline,strikeout,nonsense",
+         nullptr,
+         {1, 2, 800, 600},
          {"Tahoma", -11, false, false, true, true}},
         {"Font.Name=", nullptr, designed, {"", 8, false, false, false, false}},
     };
@@ -479,9 +486,13 @@ TEST(IniStore, DialogAndRadioKeys)
     EXPECT_EQ(absent.FileName, "keep");
     EXPECT_EQ(absent.FilterIndex, 3);
 
-    for (const auto& [name, before, after] : std::vector<std::tuple<std::string, bool, bool>>{
-             {"On", false, true}, {"Off", true, true}, {"Off", false, false}, {"Odd", false, false},
-             {"Missing", true, true}, {"Missing", false, false}}) {
+    for (const auto& [name, before, after] :
+         std::vector<std::tuple<std::string, bool, bool>>{{"On", false, true},
+                                                          {"Off", true, true},
+                                                          {"Off", false, false},
+                                                          {"Odd", false, false},
+                                                          {"Missing", true, true},
+                                                          {"Missing", false, false}}) {
         bool checked = before;
         ini.ReadRadio(name, checked);
         EXPECT_EQ(checked, after) << name << before;
@@ -495,15 +506,15 @@ TEST(IniStore, PlacementIsBroughtOntoTheScreens)
         TPlacement in, out;
     };
     const std::vector<Case> cases = {
-        {{100, 100, 800, 600}, {100, 100, 800, 600}},       // on a screen
-        {{1800, 100, 800, 600}, {1800, 100, 800, 600}},     // across both
-        {{2000, 100, 800, 600}, {2000, 100, 800, 600}},     // on the second
-        {{1900, 100, 800, 600}, {1900, 100, 800, 600}},     // mostly on the second
-        {{-790, 100, 800, 600}, {0, 100, 800, 600}},        // a sliver left of the first
-        {{5000, 5000, 800, 600}, {1120, 480, 800, 600}},    // off every screen
-        {{100, -500, 800, 600}, {100, 0, 800, 600}},        // top edge above the screens
-        {{0, 0, 10000, 10000}, {0, 0, 1920, 1080}},         // larger than the screen
-        {{2000, 10, 3000, 3000}, {1920, 0, 1280, 1024}},    // larger than the second screen
+        {{100, 100, 800, 600}, {100, 100, 800, 600}},     // on a screen
+        {{1800, 100, 800, 600}, {1800, 100, 800, 600}},   // across both
+        {{2000, 100, 800, 600}, {2000, 100, 800, 600}},   // on the second
+        {{1900, 100, 800, 600}, {1900, 100, 800, 600}},   // mostly on the second
+        {{-790, 100, 800, 600}, {0, 100, 800, 600}},      // a sliver left of the first
+        {{5000, 5000, 800, 600}, {1120, 480, 800, 600}},  // off every screen
+        {{100, -500, 800, 600}, {100, 0, 800, 600}},      // top edge above the screens
+        {{0, 0, 10000, 10000}, {0, 0, 1920, 1080}},       // larger than the screen
+        {{2000, 10, 3000, 3000}, {1920, 0, 1280, 1024}},  // larger than the second screen
         {{INT_MAX - 10, INT_MIN, INT_MAX, INT_MAX}, {0, 0, 1920, 1080}},
     };
     for (const Case& c : cases) {

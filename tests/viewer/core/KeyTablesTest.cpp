@@ -49,10 +49,10 @@ TEST(NumpadDigitFor, EveryNavigationKeyOfThePad)
         int digit;
         const char* text;
     } table[] = {
-        {Qt::Key_Clear, Qt::Key_5, "5"},   {Qt::Key_PageUp, Qt::Key_9, "9"}, {Qt::Key_PageDown, Qt::Key_3, "3"},
-        {Qt::Key_End, Qt::Key_1, "1"},     {Qt::Key_Home, Qt::Key_7, "7"},   {Qt::Key_Left, Qt::Key_4, "4"},
-        {Qt::Key_Up, Qt::Key_8, "8"},      {Qt::Key_Right, Qt::Key_6, "6"},  {Qt::Key_Down, Qt::Key_2, "2"},
-        {Qt::Key_Insert, Qt::Key_0, "0"},  {Qt::Key_Delete, Qt::Key_Period, "."},
+        {Qt::Key_Clear, Qt::Key_5, "5"},  {Qt::Key_PageUp, Qt::Key_9, "9"},      {Qt::Key_PageDown, Qt::Key_3, "3"},
+        {Qt::Key_End, Qt::Key_1, "1"},    {Qt::Key_Home, Qt::Key_7, "7"},        {Qt::Key_Left, Qt::Key_4, "4"},
+        {Qt::Key_Up, Qt::Key_8, "8"},     {Qt::Key_Right, Qt::Key_6, "6"},       {Qt::Key_Down, Qt::Key_2, "2"},
+        {Qt::Key_Insert, Qt::Key_0, "0"}, {Qt::Key_Delete, Qt::Key_Period, "."},
     };
     for (const auto& row : table) {
         const auto d = NumpadDigitFor(row.nav, kPad, false);

@@ -45,12 +45,12 @@ struct MarkCase {
     std::set<int> gridColumns;  // blue in every row
     std::set<int> gridRows;     // blue in every column
     bool outline;
-    int markerCount;            // 0: no marker
+    int markerCount;  // 0: no marker
 };
 
 void PrintTo(const MarkCase& c, std::ostream* os) { *os << c.name; }
 
-class MarksTable : public ::testing::TestWithParam<MarkCase> {};
+class MarksTable : public ::testing::TestWithParam<MarkCase> { };
 
 // Every pixel of the picture against the expected marks, drawn in order
 // grid/palette columns, outline, marker.
@@ -58,7 +58,7 @@ TEST_P(MarksTable, ColoursEveryPixelAsExpected)
 {
     const MarkCase& c = GetParam();
     const TPoint p1{100, 40}, p2{300, 300};  // crosses grid lines at 128..256 and row 256
-    const TPoint pal{256, 300};               // on the outline's bottom edge and a grid column
+    const TPoint pal{256, 300};              // on the outline's bottom edge and a grid column
     plat::TBitmap b = Fixture();
     DrawMarks(b, c.mode, c.bpp, p1, p2, pal, c.markerCount ? c.markerCount : 16);
 
@@ -85,18 +85,17 @@ const std::set<int> kNone;
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, MarksTable,
-    ::testing::Values(
-        MarkCase{"output_4bpp", TInputMode::imOutput, TBPP::bpp04, Steps(64, 1024), {0, 256}, true, 16},
-        MarkCase{"output_8bpp", TInputMode::imOutput, TBPP::bpp08, Steps(64, 1024), {0, 256}, true, 256},
-        MarkCase{"output_15bpp", TInputMode::imOutput, TBPP::bpp15, Steps(64, 1024), {0, 256}, true, 0},
-        MarkCase{"output_24bpp", TInputMode::imOutput, TBPP::bpp24, {0, 480}, {0, 224, 448}, true, 0},
-        MarkCase{"palette_4bpp", TInputMode::imPalette, TBPP::bpp04, Steps(16, 1024), kNone, false, 16},
-        MarkCase{"palette_8bpp", TInputMode::imPalette, TBPP::bpp08, Steps(16, 1024), kNone, false, 256},
-        MarkCase{"palette_15bpp", TInputMode::imPalette, TBPP::bpp15, kNone, kNone, false, 0},
-        MarkCase{"palette_24bpp", TInputMode::imPalette, TBPP::bpp24, kNone, kNone, false, 0},
-        MarkCase{"scroll_8bpp", TInputMode::imInputScroll, TBPP::bpp08, kNone, kNone, true, 256},
-        MarkCase{"zoom_4bpp", TInputMode::imInputZoom, TBPP::bpp04, kNone, kNone, true, 16},
-        MarkCase{"zoom_24bpp", TInputMode::imInputZoom, TBPP::bpp24, kNone, kNone, true, 0}),
+    ::testing::Values(MarkCase{"output_4bpp", TInputMode::imOutput, TBPP::bpp04, Steps(64, 1024), {0, 256}, true, 16},
+                      MarkCase{"output_8bpp", TInputMode::imOutput, TBPP::bpp08, Steps(64, 1024), {0, 256}, true, 256},
+                      MarkCase{"output_15bpp", TInputMode::imOutput, TBPP::bpp15, Steps(64, 1024), {0, 256}, true, 0},
+                      MarkCase{"output_24bpp", TInputMode::imOutput, TBPP::bpp24, {0, 480}, {0, 224, 448}, true, 0},
+                      MarkCase{"palette_4bpp", TInputMode::imPalette, TBPP::bpp04, Steps(16, 1024), kNone, false, 16},
+                      MarkCase{"palette_8bpp", TInputMode::imPalette, TBPP::bpp08, Steps(16, 1024), kNone, false, 256},
+                      MarkCase{"palette_15bpp", TInputMode::imPalette, TBPP::bpp15, kNone, kNone, false, 0},
+                      MarkCase{"palette_24bpp", TInputMode::imPalette, TBPP::bpp24, kNone, kNone, false, 0},
+                      MarkCase{"scroll_8bpp", TInputMode::imInputScroll, TBPP::bpp08, kNone, kNone, true, 256},
+                      MarkCase{"zoom_4bpp", TInputMode::imInputZoom, TBPP::bpp04, kNone, kNone, true, 16},
+                      MarkCase{"zoom_24bpp", TInputMode::imInputZoom, TBPP::bpp24, kNone, kNone, true, 0}),
     [](const ::testing::TestParamInfo<MarkCase>& i) { return std::string(i.param.name); });
 
 TEST(Marks, StepsOfTheGrid)

@@ -90,15 +90,15 @@ TEST(PaletteExport, RawLayouts)
     const TPalette p = SmallPalette();
     const std::string raw512 = PaletteFileBytes(p, TPaletteLayout::Raw512);
     ASSERT_EQ(raw512.size(), 512u);
-    EXPECT_EQ(raw512.substr(0, 14), Bytes({0x00, 0x00, 0x1F, 0x00, 0xE0, 0x03, 0x00, 0x7C, 0xFF, 0x7F, 0x34, 0x12,
-                                           0x21, 0x04}));
+    EXPECT_EQ(raw512.substr(0, 14),
+              Bytes({0x00, 0x00, 0x1F, 0x00, 0xE0, 0x03, 0x00, 0x7C, 0xFF, 0x7F, 0x34, 0x12, 0x21, 0x04}));
     EXPECT_EQ(raw512.substr(30, 2), Bytes({0x55, 0x55}));
     EXPECT_EQ(raw512.substr(32), std::string(480, '\0'));
 
     const std::string raw768 = PaletteFileBytes(p, TPaletteLayout::Raw768);
     ASSERT_EQ(raw768.size(), 768u);
-    EXPECT_EQ(raw768.substr(0, 21), Bytes({0, 0, 0, 0xF8, 0, 0, 0, 0xF8, 0, 0, 0, 0xF8, 0xF8, 0xF8, 0xF8, 0xA0, 0x88,
-                                           0x20, 8, 8, 8}));
+    EXPECT_EQ(raw768.substr(0, 21),
+              Bytes({0, 0, 0, 0xF8, 0, 0, 0, 0xF8, 0, 0, 0, 0xF8, 0xF8, 0xF8, 0xF8, 0xA0, 0x88, 0x20, 8, 8, 8}));
     EXPECT_EQ(raw768.substr(45, 3), Bytes({0xA8, 0x50, 0xA8}));
     EXPECT_EQ(raw768.substr(48), std::string(720, '\0'));
 
@@ -113,8 +113,9 @@ TEST(PaletteExport, RawLayouts)
 TEST(PaletteExport, ZsnesStateInTheLayoutZsnesReadersExpect)
 {
     // "ZSNES Save State File V0.6" in ASCII, then 1A 3C; colour RAM at 1560.
-    const std::string header = Bytes({0x5A, 0x53, 0x4E, 0x45, 0x53, 0x20, 0x53, 0x61, 0x76, 0x65, 0x20, 0x53, 0x74, 0x61,
-                                      0x74, 0x65, 0x20, 0x46, 0x69, 0x6C, 0x65, 0x20, 0x56, 0x30, 0x2E, 0x36, 0x1A, 0x3C});
+    const std::string header = Bytes({0x5A, 0x53, 0x4E, 0x45, 0x53, 0x20, 0x53, 0x61, 0x76, 0x65,
+                                      0x20, 0x53, 0x74, 0x61, 0x74, 0x65, 0x20, 0x46, 0x69, 0x6C,
+                                      0x65, 0x20, 0x56, 0x30, 0x2E, 0x36, 0x1A, 0x3C});
     TPalette white;
     white.fill(0x7FFF);
     for (const TPalette& p : {SmallPalette(), white, TPalette{}}) {
@@ -126,8 +127,8 @@ TEST(PaletteExport, ZsnesStateInTheLayoutZsnesReadersExpect)
         EXPECT_EQ(state.substr(2072), std::string(266906 - 2072, '\0'));
     }
     const std::string small = PaletteFileBytes(SmallPalette(), TPaletteLayout::Zsnes);
-    EXPECT_EQ(small.substr(1560, 14), Bytes({0x00, 0x00, 0x1F, 0x00, 0xE0, 0x03, 0x00, 0x7C, 0xFF, 0x7F, 0x34, 0x12,
-                                             0x21, 0x04}));
+    EXPECT_EQ(small.substr(1560, 14),
+              Bytes({0x00, 0x00, 0x1F, 0x00, 0xE0, 0x03, 0x00, 0x7C, 0xFF, 0x7F, 0x34, 0x12, 0x21, 0x04}));
     EXPECT_EQ(small.substr(1590, 2), Bytes({0x55, 0x55}));
 }
 
@@ -137,10 +138,7 @@ protected:
     {
         return QDir(dir_.path()).filePath(QString::fromStdString(name)).toStdString();
     }
-    QStringList Files() const
-    {
-        return QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
-    }
+    QStringList Files() const { return QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot); }
     QTemporaryDir dir_;
 };
 
@@ -195,7 +193,7 @@ TEST(SavePaletteFile, AReadOnlyTargetIsRefusedAndKept)
         EXPECT_NE(std::string(e.what()).find(noBits), std::string::npos) << e.what();
     }
     EXPECT_EQ(testsupport::ReadText(noBits), "old palette");
-    struct stat st {};
+    struct stat st { };
     ASSERT_EQ(::stat(noBits.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0444u);
 

@@ -42,17 +42,17 @@ TEST_F(PathRepair, Table)
         std::string in, want;
     } cases[] = {
         {"", ""},
-        {r + "/games/a.bin", r + "/games/a.bin"},          // existing file: unchanged
-        {r + "/games/psx", r + "/games/psx"},              // existing folder: unchanged
+        {r + "/games/a.bin", r + "/games/a.bin"},  // existing file: unchanged
+        {r + "/games/psx", r + "/games/psx"},      // existing folder: unchanged
         {r + "/games/psx/", r + "/games/psx/"},
-        {r + "/games/psx/x.000", r + "/games/psx/"},       // missing file
-        {r + "/games/gone/deeper/x.000", r + "/games/"},   // missing tail
-        {r + "/games/a.bin/x", r + "/games/"},             // through a file
-        {"/no_such_root_tilmo/a/b", "/"},                  // missing everything
-        {"games/a.bin", r + "/games/a.bin"},               // relative: made absolute
+        {r + "/games/psx/x.000", r + "/games/psx/"},      // missing file
+        {r + "/games/gone/deeper/x.000", r + "/games/"},  // missing tail
+        {r + "/games/a.bin/x", r + "/games/"},            // through a file
+        {"/no_such_root_tilmo/a/b", "/"},                 // missing everything
+        {"games/a.bin", r + "/games/a.bin"},              // relative: made absolute
         {"games/missing.bin", r + "/games/"},
-        {"./games//psx/../a.bin", r + "/games/a.bin"},     // dots and doubled separators
-        {"C:\\games\\psx\\x.000", r + "/"},                // a drive letter is just a name here
+        {"./games//psx/../a.bin", r + "/games/a.bin"},  // dots and doubled separators
+        {"C:\\games\\psx\\x.000", r + "/"},             // a drive letter is just a name here
         {"\\\\server\\share\\x", r + "/"},
     };
     for (const Case& c : cases)

@@ -35,7 +35,11 @@ TEST(BitRoutines, SwapRB15IsAnInvolutionThatDropsBit15)
 
 TEST(BitRoutines, ShiftBitsScalesByPowersOfTwo)
 {
-    struct Case { uint32_t v; int n; uint32_t want; };
+    struct Case {
+        uint32_t v;
+        int n;
+        uint32_t want;
+    };
     const Case cases[] = {{5, -3, 0}, {5, 3, 40}, {1024, -3, 128}, {1023, -1, 511}, {7, 0, 7}, {0x80000000u, -31, 1}};
     for (const Case& c : cases)
         EXPECT_EQ(ShiftBits(c.v, c.n), c.want) << c.v << " " << c.n;
@@ -45,7 +49,12 @@ TEST(BitRoutines, ShiftBitsScalesByPowersOfTwo)
 TEST(BitRoutines, RowConversionsMatchThePixelRules)
 {
     using Fn = void (*)(const uint8_t*, uint8_t*, size_t);
-    struct Conversion { const char* name; Fn fn; size_t bytesPerUnit; void (*rule)(uint8_t*); };
+    struct Conversion {
+        const char* name;
+        Fn fn;
+        size_t bytesPerUnit;
+        void (*rule)(uint8_t*);
+    };
     const Conversion conversions[] = {
         {"24", SwapRB24Row, 3, [](uint8_t* p) { std::swap(p[0], p[2]); }},
         {"15", SwapRB15Row, 2,
@@ -73,17 +82,23 @@ TEST(BitRoutines, RowConversionsMatchThePixelRules)
             cv.fn(row.data(), copy.data(), n);
             const size_t used = cv.bytesPerUnit * n;
             ASSERT_TRUE(std::equal(want.begin(), want.begin() + static_cast<long>(used), copy.begin())) << cv.name << n;
-            ASSERT_TRUE(std::all_of(copy.begin() + static_cast<long>(used), copy.end(), [](uint8_t b) { return b == 0xEE; }))
+            ASSERT_TRUE(
+                std::all_of(copy.begin() + static_cast<long>(used), copy.end(), [](uint8_t b) { return b == 0xEE; }))
                 << cv.name << " writes past its row at " << n;
         }
 }
 
 TEST(Render, DepthTable)
 {
-    struct Case { int w; TBPP bpp; int width; int shown; };
+    struct Case {
+        int w;
+        TBPP bpp;
+        int width;
+        int shown;
+    };
     const Case cases[] = {
-        {256, TBPP::bpp04, 1024, 512}, {256, TBPP::bpp08, 512, 512}, {256, TBPP::bpp15, 256, 512},
-        {256, TBPP::bpp24, 170, 510}, {7, TBPP::bpp24, 4, 12},       {1, TBPP::bpp24, 0, 0},
+        {256, TBPP::bpp04, 1024, 512},   {256, TBPP::bpp08, 512, 512}, {256, TBPP::bpp15, 256, 512},
+        {256, TBPP::bpp24, 170, 510},    {7, TBPP::bpp24, 4, 12},      {1, TBPP::bpp24, 0, 0},
         {1024, TBPP::bpp08, 2048, 2048},
     };
     for (const Case& c : cases) {

@@ -35,10 +35,7 @@ protected:
     {
         return QDir(dir_.path()).filePath(QString::fromStdString(name)).toStdString();
     }
-    QStringList Files() const
-    {
-        return QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
-    }
+    QStringList Files() const { return QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot); }
     QTemporaryDir dir_;
 };
 
@@ -56,9 +53,9 @@ TBitmap Picture(PixelFormat format)
 TEST(SaveImage, ExtensionOfTheLastPathElement)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"a.png", ".png"},        {"a.PNG", ".png"},   {"a.Png", ".png"},     {"a", ""},
-        {"a.tar.PnG", ".png"},    {"dir.png/a", ""},   {"dir.png/a.bmp", ".bmp"}, {"/x/.png", ".png"},
-        {"a.png.gif", ".gif"},    {"a.", "."},
+        {"a.png", ".png"},     {"a.PNG", ".png"}, {"a.Png", ".png"},         {"a", ""},
+        {"a.tar.PnG", ".png"}, {"dir.png/a", ""}, {"dir.png/a.bmp", ".bmp"}, {"/x/.png", ".png"},
+        {"a.png.gif", ".gif"}, {"a.", "."},
     };
     for (const auto& [name, ext] : cases)
         EXPECT_EQ(tilmo::LowerFileExt(name), ext) << name;
@@ -113,9 +110,9 @@ TEST_F(SavePictureTest, TheCurrentRawInputIsNeverOverwritten)
         EXPECT_NE(std::string(e.what()).find(input), std::string::npos);
     }
     // Through another spelling of the same path as well.
-    EXPECT_THROW(tilmo::SavePicture(Picture(PixelFormat::pf8bit), dir_.path().toStdString() + "/./vram.bin",
-                                    stream.get()),
-                 plat::Error);
+    EXPECT_THROW(
+        tilmo::SavePicture(Picture(PixelFormat::pf8bit), dir_.path().toStdString() + "/./vram.bin", stream.get()),
+        plat::Error);
     EXPECT_EQ(ReadAll(input), "raw input bytes");
     EXPECT_EQ(Files(), QStringList{"vram.bin"});
 

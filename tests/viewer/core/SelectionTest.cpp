@@ -147,8 +147,8 @@ TEST(Zoom, PictureCoordinatesAtEachExponent)
         int t;
         int64_t control, want;
     } const cases[] = {
-        {0, 37, 37},  {1, 37, 18},   {2, 37, 9},   {3, 37, 4},    {-1, 37, 74}, {-2, 37, 148}, {-3, 37, 296},
-        {1, -1, -1},  {3, -9, -2},   {2, -4, -1},  {-3, -2, -16}, {0, -5, -5},
+        {0, 37, 37},   {1, 37, 18}, {2, 37, 9},  {3, 37, 4},  {-1, 37, 74},  {-2, 37, 148},
+        {-3, 37, 296}, {1, -1, -1}, {3, -9, -2}, {2, -4, -1}, {-3, -2, -16}, {0, -5, -5},
     };
     for (const auto& c : cases)
         EXPECT_EQ(PictureCoord(c.control, c.t), c.want) << c.control << " at " << c.t;
@@ -170,8 +170,8 @@ TEST(DragBounds, PointerTravelsAsFarAsThePaneScrolls)
 {
     // Picture 2048 x 1024, pane 800 x 250 scrolled to (100, 40), press at (500, 300).
     const TDragBounds b = DragBounds(100, 40, 500, 300, 2048, 1024, 800, 250);
-    EXPECT_EQ(b.Right, 600);                  // moving right by 100 scrolls to the left edge
-    EXPECT_EQ(b.Left, 600 - (2048 - 800));    // moving left scrolls to the right end
+    EXPECT_EQ(b.Right, 600);                // moving right by 100 scrolls to the left edge
+    EXPECT_EQ(b.Left, 600 - (2048 - 800));  // moving left scrolls to the right end
     EXPECT_EQ(b.Bottom, 340);
     EXPECT_EQ(b.Top, 340 - (1024 - 250));
 }

@@ -61,10 +61,12 @@ TEST(SerialList, ReadFromItsFile)
     };
     const std::u16string utf16 = u"SLUS_012.34\tNTSC-U\t1\t650MB\t1/1\tCaf\u00E9 \u2013 One\tn\r\n";
     const Case cases[] = {
-        {"UTF-8 mark before the first key", "\xEF\xBB\xBFSLUS_012.34\tNTSC-U\t1\t\t\tCaf\xC3\xA9\tn\r\n",
-         "SLUS_012.34", QString::fromUtf8("NTSC-U\t1\t\t\tCaf\xC3\xA9\tn")},
-        {"UTF-16 LE", Utf16(utf16, false), "slus_012.34", QString::fromUtf8("NTSC-U\t1\t650MB\t1/1\tCaf\xC3\xA9 \xE2\x80\x93 One\tn")},
-        {"UTF-16 BE", Utf16(utf16, true), "SLUS_012.34", QString::fromUtf8("NTSC-U\t1\t650MB\t1/1\tCaf\xC3\xA9 \xE2\x80\x93 One\tn")},
+        {"UTF-8 mark before the first key", "\xEF\xBB\xBFSLUS_012.34\tNTSC-U\t1\t\t\tCaf\xC3\xA9\tn\r\n", "SLUS_012.34",
+         QString::fromUtf8("NTSC-U\t1\t\t\tCaf\xC3\xA9\tn")},
+        {"UTF-16 LE", Utf16(utf16, false), "slus_012.34",
+         QString::fromUtf8("NTSC-U\t1\t650MB\t1/1\tCaf\xC3\xA9 \xE2\x80\x93 One\tn")},
+        {"UTF-16 BE", Utf16(utf16, true), "SLUS_012.34",
+         QString::fromUtf8("NTSC-U\t1\t650MB\t1/1\tCaf\xC3\xA9 \xE2\x80\x93 One\tn")},
         {"Windows-1252", "SLES_000.01\tPAL\t\t\t\tPok\xE9mon \x80\r\n", "SLES_000.01",
          QString::fromUtf8("PAL\t\t\t\tPok\xC3\xA9mon \xE2\x82\xAC")},
         {"empty fields keep their places", "SCES_000.01\t\tCD\t\t\tOther\t\r\n", "SCES_000.01",
@@ -72,8 +74,7 @@ TEST(SerialList, ReadFromItsFile)
         {"blanks around the key", "  slus_600.00 \t PAL \r\n", "SLUS_600.00", QStringLiteral("PAL")},
         {"a line without a TAB", "SLUS_700.00 PAL\r\n", "SLUS_700.00", QString()},
         {"lone LF and CR", "SLUS_800.00\tA\nSLUS_801.00\tB\rSLUS_802.00\tC", "SLUS_801.00", QStringLiteral("B")},
-        {"the text ends at a NUL", std::string("SLUS_900.00\tA\r\n\0SLUS_901.00\tB\r\n", 30), "SLUS_901.00",
-         QString()},
+        {"the text ends at a NUL", std::string("SLUS_900.00\tA\r\n\0SLUS_901.00\tB\r\n", 30), "SLUS_901.00", QString()},
         {"a leading TAB is the empty key", "\tnothing\r\n", "", QStringLiteral("nothing")},
         // Of the records of one key, in any case, the one whose line sorts first.
         {"duplicate, upper case first", "slus_100.00\tB\r\nSLUS_100.00\tA\r\n", "slus_100.00", QStringLiteral("A")},
@@ -100,9 +101,10 @@ TEST(SerialList, TheIndexAnswersAsTheScanOfTheSortedLines)
     QStringList lines;
     const char* const cases[] = {"SLUS", "slus", "Slus", "SLUs"};
     for (int i = 0; i < 300; ++i) {
-        const QString key = QStringLiteral("%1_%2.%3").arg(QLatin1String(cases[i % 4])).arg(i % 40, 3, 10, QChar(u'0')).arg(i % 7);
-        lines << key + QStringLiteral("\t") + QString(QChar(u'a' + i % 26)) + (i % 3 ? QStringLiteral("X") : QStringLiteral("x")) +
-                     QStringLiteral("\t") + QString::number(i);
+        const QString key =
+            QStringLiteral("%1_%2.%3").arg(QLatin1String(cases[i % 4])).arg(i % 40, 3, 10, QChar(u'0')).arg(i % 7);
+        lines << key + QStringLiteral("\t") + QString(QChar(u'a' + i % 26)) +
+                     (i % 3 ? QStringLiteral("X") : QStringLiteral("x")) + QStringLiteral("\t") + QString::number(i);
     }
     lines << QStringLiteral("\u00C9T\u00C9_001.00\tupper") << QStringLiteral("\u00E9t\u00E9_001.00\tlower")
           << QStringLiteral("\u1E9E_1.0\tsharp") << QStringLiteral("\u00DF_1.0\tss");
@@ -147,7 +149,8 @@ TEST(SerialList, LooksUpWithoutCaseAndCutsFields)
                                        "  SCES_000.01 \t\tCD\t\t\tOther\t\n"),
                         t);
     ASSERT_EQ(t.Serials.size(), 2);
-    EXPECT_EQ(tilmo::TabField(tilmo::SerialInfoOf(t, QStringLiteral("slus_012.34")), 4), QStringLiteral("Example Game"));
+    EXPECT_EQ(tilmo::TabField(tilmo::SerialInfoOf(t, QStringLiteral("slus_012.34")), 4),
+              QStringLiteral("Example Game"));
     const QString other = tilmo::SerialInfoOf(t, QStringLiteral("SCES_000.01"));
     EXPECT_EQ(tilmo::TabField(other, 0), QString());  // an empty region keeps its place
     EXPECT_EQ(tilmo::TabField(other, 4), QStringLiteral("Other"));

@@ -28,9 +28,9 @@ TEST(FolderNames, KeysAreEqualWithoutRegardToCaseAndKeepInvalidNamesApart)
     const Case cases[] = {
         {"TWIN.000", "twin.000", true},
         {"SLUS_012.34.000.pic", "slus_012.34.000.PIC", true},
-        {"\xC3\x89T\xC3\x89", "\xC3\xA9t\xC3\xA9", true},   // ÉTÉ, été
-        {"\xC5\xBF.pic", "s.pic", true},                     // long s folds to s
-        {"caf\xE9", "CAF\xC9", true},                        // not UTF-8: its bytes as Latin-1
+        {"\xC3\x89T\xC3\x89", "\xC3\xA9t\xC3\xA9", true},  // ÉTÉ, été
+        {"\xC5\xBF.pic", "s.pic", true},                   // long s folds to s
+        {"caf\xE9", "CAF\xC9", true},                      // not UTF-8: its bytes as Latin-1
         {"caf\xE9", "caf\xE8", false},
         {"caf\xE9", "caf\xEF\xBF\xBD", false},  // never equal to a valid name, U+FFFD included
         {"caf\xE9", "caf\xC3\xA9", false},
@@ -55,7 +55,16 @@ TEST(FolderNames, TheListingsOrder)
     SortNames(shownAlike);
     EXPECT_EQ(shownAlike, (Strings{"caf\xE8", "caf\xE9", "caf\xEF\xBF\xBD"}));
 
-    const Strings names{"\xC3\xA9" "clair", "fig", "Apple", "apple", "_x", "10", "9", "caf\xE9", "Zed"};
+    const Strings names{"\xC3\xA9"
+                        "clair",
+                        "fig",
+                        "Apple",
+                        "apple",
+                        "_x",
+                        "10",
+                        "9",
+                        "caf\xE9",
+                        "Zed"};
     for (const char* locale : {"C", "en_US"}) {
         SCOPED_TRACE(locale);
         const LocaleScope scope(locale);
@@ -70,7 +79,11 @@ TEST(FolderNames, TheListingsOrder)
     // after it by code point in the C locale.
     {
         const LocaleScope scope("en_US");
-        EXPECT_TRUE(NameLess("\xC3\xA9" "clair", "fig"));
+        EXPECT_TRUE(NameLess("\xC3\xA9"
+                             "clair",
+                             "fig"));
     }
-    EXPECT_FALSE(NameLess("\xC3\xA9" "clair", "fig"));
+    EXPECT_FALSE(NameLess("\xC3\xA9"
+                          "clair",
+                          "fig"));
 }

@@ -45,7 +45,7 @@ Drained Drain(plat::TStream& s, int64_t step = 4096, int extraReads = 2)
     return d;
 }
 
-class GzipFiles : public formats_test::FilesTest {};
+class GzipFiles : public formats_test::FilesTest { };
 
 }  // namespace
 
@@ -59,8 +59,8 @@ TEST_F(GzipFiles, EdgeCaseTable)
         const char* name;
         std::string file;
         bool packedOk;
-        std::string content;      // LoadPackedFile's and the reads' bytes
-        const char* raised;       // message of the read after the data, or null
+        std::string content;  // LoadPackedFile's and the reads' bytes
+        const char* raised;   // message of the read after the data, or null
     };
     const std::string full = GzipMember(t);
     const Row rows[] = {
@@ -77,17 +77,22 @@ TEST_F(GzipFiles, EdgeCaseTable)
         {"wrong length", GzipMember(first, With([](GzipOptions& o) { o.lengthXor = 2; })), true, first,
          "Stream: data error"},
         {"trailer cut short", full.substr(0, full.size() - 3), true, t, "Stream: data error"},
-        {"FEXTRA of 300 bytes and FNAME",
-         GzipMember(t, With([](GzipOptions& o) { o.extra = std::string(300, '\x1F'); o.name = "SLUS_012.34.000"; })),
+        {"FEXTRA of 300 bytes and FNAME", GzipMember(t, With([](GzipOptions& o) {
+                                                         o.extra = std::string(300, '\x1F');
+                                                         o.name = "SLUS_012.34.000";
+                                                     })),
          true, t, nullptr},
-        {"FCOMMENT and FHCRC",
-         GzipMember(t, With([](GzipOptions& o) { o.comment = "made by a test"; o.headerCrc = true; })), true, t,
-         nullptr},
+        {"FCOMMENT and FHCRC", GzipMember(t, With([](GzipOptions& o) {
+                                              o.comment = "made by a test";
+                                              o.headerCrc = true;
+                                          })),
+         true, t, nullptr},
         {"stored blocks (level 0)", GzipMember(t, With([](GzipOptions& o) { o.level = 0; })), true, t, nullptr},
         {"two members", GzipMember(first) + GzipMember(t), true, first + t, nullptr},
         {"empty member first", GzipMember("") + GzipMember(first), true, first, nullptr},
-        {"second member with a wrong CRC", GzipMember(first) + GzipMember(t, With([](GzipOptions& o) { o.crcXor = 4; })),
-         true, first + t, "Stream: data error"},
+        {"second member with a wrong CRC",
+         GzipMember(first) + GzipMember(t, With([](GzipOptions& o) { o.crcXor = 4; })), true, first + t,
+         "Stream: data error"},
         {"member then bytes that are no gzip", GzipMember(first) + "tail bytes", true, first + "tail bytes", nullptr},
         {"member then one byte", GzipMember(first) + "x", true, first + "x", nullptr},
         {"a lone 1F byte goes to inflate", "\x1F", true, "", "Stream: invalid block type"},
@@ -299,7 +304,7 @@ TEST_F(GzipFiles, OpenFileReadKeepsWritersOut)
     // Another holder writing the file: the open fails.
     const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
     ASSERT_GE(fd, 0);
-    struct flock wl {};
+    struct flock wl { };
     wl.l_type = F_WRLCK;
     wl.l_whence = SEEK_SET;
     ASSERT_EQ(fcntl(fd, F_OFD_SETLK, &wl), 0);

@@ -25,8 +25,7 @@ struct NameRow {
 class ReaderNames : public formats_test::FilesTest {
 protected:
     // Each row's name holding state: what the reader makes of it.
-    template <class Reader, size_t N>
-    void CheckNames(const std::string& state, const NameRow (&rows)[N])
+    template <class Reader, size_t N> void CheckNames(const std::string& state, const NameRow (&rows)[N])
     {
         Reader r;
         for (const NameRow& row : rows) {

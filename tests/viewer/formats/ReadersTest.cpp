@@ -31,8 +31,7 @@ struct Result {
     std::unique_ptr<plat::TStream> stream;
 };
 
-template <class Reader>
-Result TryLoad(Reader& r, const std::string& path)
+template <class Reader> Result TryLoad(Reader& r, const std::string& path)
 {
     Result res;
     try {
@@ -89,7 +88,7 @@ const std::string& Vram()
     return v;
 }
 
-class Readers : public formats_test::FilesTest {};
+class Readers : public formats_test::FilesTest { };
 
 }  // namespace
 
@@ -102,10 +101,8 @@ TEST_F(Readers, PcsxGoldenVramAndPreview)
         const bool is19 = magic == kPcsx19Magic;
         for (const bool compressed : {true, false}) {
             SCOPED_TRACE(std::string(magic) + (compressed ? " gzip" : " stored"));
-            const std::string path = Put("SLUS01234.003", compressed ? GzipMember(state, With([](GzipOptions& o) {
-                                                                          o.level = 1;
-                                                                      }))
-                                                                    : state);
+            const std::string path = Put(
+                "SLUS01234.003", compressed ? GzipMember(state, With([](GzipOptions& o) { o.level = 1; })) : state);
             tilmo::PCSX15_Savestate r15;
             tilmo::PCSX19_Savestate r19;
             Result res = is19 ? TryLoad(r19, path) : TryLoad(r15, path);
@@ -239,7 +236,10 @@ TEST_F(Readers, EpsxeDamagedSet)
     const Row rows[] = {
         {"valid", GzipMember(good), Outcome::Loaded, true},
         {"stored uncompressed", good, Outcome::Loaded, true},
-        {"FEXTRA and FNAME", GzipMember(good, With([](GzipOptions& o) { o.extra = "ab"; o.name = "n"; })),
+        {"FEXTRA and FNAME", GzipMember(good, With([](GzipOptions& o) {
+                                            o.extra = "ab";
+                                            o.name = "n";
+                                        })),
          Outcome::Loaded, true},
         {"two members", GzipMember(good.substr(0, 30)) + GzipMember(good.substr(30)), Outcome::Loaded, true},
         {"trailing bytes", GzipMember(good) + "JUNK", Outcome::Declined, true},
@@ -251,25 +251,35 @@ TEST_F(Readers, EpsxeDamagedSet)
         {"corrupt after the magic", Corrupt(GzipMember(bigSpuState)), Outcome::Raises, true},
         {"cut off inside SPU", stored.substr(0, stored.size() - 1000), Outcome::Loaded, true},
         {"cut off inside GPU", stored.substr(0, gpuMiddle), Outcome::Declined, true},
-        {"GPU size past the end",
-         GzipMember(state(edit([](std::vector<EpsxeBlock>& b) { std::swap(b[8], b[9]); b[9].storedSize = 1u << 30; }))),
+        {"GPU size past the end", GzipMember(state(edit([](std::vector<EpsxeBlock>& b) {
+             std::swap(b[8], b[9]);
+             b[9].storedSize = 1u << 30;
+         }))),
          Outcome::Declined, true},
-        {"SPU size past the end", GzipMember(state(edit([](std::vector<EpsxeBlock>& b) { b[9].storedSize = 0xFFFFFFFF; }))),
+        {"SPU size past the end",
+         GzipMember(state(edit([](std::vector<EpsxeBlock>& b) { b[9].storedSize = 0xFFFFFFFF; }))), Outcome::Loaded,
+         true},
+        {"other size past the end", GzipMember(state(edit([](std::vector<EpsxeBlock>& b) {
+             b.push_back({"ABC", 0xFFFFFFF0, "x"});
+         }))),
+         Outcome::Declined, true},
+        {"SIO of stored size 400", GzipMember(state(edit([](std::vector<EpsxeBlock>& b) {
+             b[6] = {"SIO", 400, ""};
+         }))),
          Outcome::Loaded, true},
-        {"other size past the end",
-         GzipMember(state(edit([](std::vector<EpsxeBlock>& b) { b.push_back({"ABC", 0xFFFFFFF0, "x"}); }))),
+        {"SIO of stored size 399", GzipMember(state(edit([](std::vector<EpsxeBlock>& b) {
+             b[6] = {"SIO", 399, ""};
+         }))),
          Outcome::Declined, true},
-        {"SIO of stored size 400",
-         GzipMember(state(edit([](std::vector<EpsxeBlock>& b) { b[6] = {"SIO", 400, ""}; }))), Outcome::Loaded, true},
-        {"SIO of stored size 399",
-         GzipMember(state(edit([](std::vector<EpsxeBlock>& b) { b[6] = {"SIO", 399, ""}; }))), Outcome::Declined, true},
         {"nine blocks", GzipMember(state(edit([](std::vector<EpsxeBlock>& b) { b.pop_back(); }))), Outcome::Declined,
          true},
         {"blocks out of order", GzipMember(state(edit([](std::vector<EpsxeBlock>& b) { std::swap(b[2], b[3]); }))),
          Outcome::Declined, true},
         {"zero blocks", GzipMember(EpsxeHeader(1, "X")), Outcome::Declined, true},
         {"header of 63 bytes", GzipMember(good.substr(0, 63)), Outcome::Declined, false},
-        {"blocks after SPU", GzipMember(state(edit([](std::vector<EpsxeBlock>& b) { b.push_back({"EXT", 3, "abc"}); }))),
+        {"blocks after SPU", GzipMember(state(edit([](std::vector<EpsxeBlock>& b) {
+             b.push_back({"EXT", 3, "abc"});
+         }))),
          Outcome::Loaded, true, 11},
         {"a million blocks", GzipMember(state(million)), Outcome::Loaded, true, 1000000},
         {"gzip bomb", GzipMember(good + std::string(size_t{80} << 20, '\0'), With([](GzipOptions& o) { o.level = 9; })),
@@ -296,7 +306,8 @@ TEST_F(Readers, EpsxeFieldsAfterLoad)
     std::vector<EpsxeBlock> b = EpsxeStandardBlocks(false);
     b[6] = {"SIO", 400, ""};
     b[9].storedSize += 5000;  // SPU cut to the end
-    const std::string path = Put("SLUS_012.34.000", GzipMember(EpsxeHeader(7, " \tSLUS_012.34\x01 \x1F") + EpsxeBlocks(b)));
+    const std::string path = Put("SLUS_012.34.000",
+                                 GzipMember(EpsxeHeader(7, " \tSLUS_012.34\x01 \x1F") + EpsxeBlocks(b)));
     tilmo::ePSXe_Savestate r;
     ASSERT_EQ(TryLoad(r, path).outcome, Outcome::Loaded);
     EXPECT_EQ(r.ID, "SLUS_012.34");
@@ -319,7 +330,10 @@ TEST_F(Readers, PcsxDamagedSet)
     const Row rows[] = {
         {"valid", GzipMember(head), Outcome::Loaded, true, true},
         {"stored uncompressed", head, Outcome::Loaded, true, true},
-        {"FEXTRA and FNAME", GzipMember(head, With([](GzipOptions& o) { o.extra = std::string(300, 'e'); o.name = "x"; })),
+        {"FEXTRA and FNAME", GzipMember(head, With([](GzipOptions& o) {
+                                            o.extra = std::string(300, 'e');
+                                            o.name = "x";
+                                        })),
          Outcome::Loaded, true, true},
         {"two members", GzipMember(head.substr(0, 20)) + GzipMember(head.substr(20)), Outcome::Loaded, true, true},
         {"trailing bytes", GzipMember(head) + "tail", Outcome::Loaded, true, true,
@@ -442,12 +456,13 @@ TEST_F(Readers, DetectTypeNeverRaises)
         {"vram.bin", RamLike(5000, 1), 0},
         {"quicksave_SLUS_012.34_5.psv.bak", "ARS2", 0},
         // Gzip headers longer than the first bytes the detection keeps.
-        {"SLUS01234.007", GzipMember(PcsxState(kPcsx15Magic, false),
-                                     With([](GzipOptions& o) { o.name = std::string(10000, 'n'); })), 2},
+        {"SLUS01234.007",
+         GzipMember(PcsxState(kPcsx15Magic, false), With([](GzipOptions& o) { o.name = std::string(10000, 'n'); })), 2},
         {"SLUS_012.34.008", GzipMember(EpsxeHeader(1, "X"), With([](GzipOptions& o) {
                                            o.comment = std::string(5000, 'c');
                                            o.extra = std::string(3000, 'e');
-                                       })), 1},
+                                       })),
+         1},
         {"SLUS01234.009", GzipMember("") + GzipMember("") + GzipMember(PcsxState(kPcsx19Magic, false)), 3},
         {"SLUS_012.34.010", "ePSXe" + std::string(58, '\0'), 0},  // 63 bytes: one short
         {"SLUS_012.34.011", "ePSXe" + std::string(59, '\0'), 1},
@@ -479,7 +494,7 @@ TEST_F(Readers, DetectionOpensAsTheInputIsOpened)
     const std::string state = Put("SLUS01234.000", GzipMember(PcsxState(kPcsx15Magic, false)));
     const int writer = ::open(state.c_str(), O_RDWR);
     ASSERT_GE(writer, 0);
-    struct flock lock {};
+    struct flock lock { };
     lock.l_type = F_WRLCK;
     lock.l_whence = SEEK_SET;
     ASSERT_EQ(::fcntl(writer, F_OFD_SETLK, &lock), 0);

@@ -12,17 +12,17 @@
 #include <filesystem>
 #include <fstream>
 
-#include "tests/support/RecordingBoxes.h"
 #include "platform/TextCodec.h"
-#include "tests/support/ScriptedDialogs.h"
 #include "platform/gui/MessageBox.h"
+#include "tests/support/RecordingBoxes.h"
 #include "tests/support/SavestateBuilders.h"
-#include "viewer/ui/input_window/InputControls.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "viewer/core/UINI.h"
 #include "viewer/ui/TilmoApp.h"
+#include "viewer/ui/WindowHelpers.h"
+#include "viewer/ui/input_window/InputControls.h"
 #include "viewer/ui/input_window/UForm_Input.h"
 #include "viewer/ui/main_window/UForm_Main.h"
-#include "viewer/core/UINI.h"
-#include "viewer/ui/WindowHelpers.h"
 
 using namespace tilmo;
 
@@ -130,12 +130,10 @@ private slots:
         Start("LastFile=slus_012.34\r\nLastSlot= PCSX 1.9 3\r\n");
         QCOMPARE(QString::fromStdString(Form_Input->CurPath), states_);
         QCOMPARE(Form_Input->Edit_Path->text(), states_);
-        QCOMPARE(Captions(Form_Input->LV_Files),
-                 (QStringList{"..", "sub", "game.001", "SLUS_012.34", "readme.txt"}));
+        QCOMPARE(Captions(Form_Input->LV_Files), (QStringList{"..", "sub", "game.001", "SLUS_012.34", "readme.txt"}));
         QVERIFY(Form_Input->LV_Files->isEnabled());
         QCOMPARE(Current(Form_Input->LV_Files), QStringLiteral("SLUS_012.34"));
-        QCOMPARE(Captions(Form_Input->LV_Slots),
-                 (QStringList{" ePSXe 0", " PCSX 1.9 10", " PCSX 1.9 3", " pSX 5"}));
+        QCOMPARE(Captions(Form_Input->LV_Slots), (QStringList{" ePSXe 0", " PCSX 1.9 10", " PCSX 1.9 3", " pSX 5"}));
         QCOMPARE(Current(Form_Input->LV_Slots), QStringLiteral(" PCSX 1.9 3"));
         QCOMPARE(Form_Input->LV_Files->topLevelItem(3)->text(1), QStringLiteral("Example Game"));
         // Defaults: the files page with its list focused, the other page's control is the page control.
@@ -178,7 +176,7 @@ private slots:
     {
         Start("LastFile=SLUS_012.34\r\nLastSlot= pSX 5\r\nLastPage=1\r\nActiveCtrls[0]=LV_Files\r\n", false);
         QCOMPARE(Form_Input->LV_Files->topLevelItemCount(), 0);  // nothing listed before the first showing
-        INI.Clear();  // as the main window does before the windows write
+        INI.Clear();                                             // as the main window does before the windows write
         Form_Input->SaveSettings();
         INI.SetSection("Form_Input");
         std::string file, slot, control, path;

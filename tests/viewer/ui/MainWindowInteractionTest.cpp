@@ -19,16 +19,16 @@
 #include "platform/gui/FileDialog.h"
 #include "platform/gui/MessageBox.h"
 #include "tests/support/RecordingBoxes.h"
-#include "tests/support/TempDir.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TempDir.h"
 #include "tools/SampleVram.h"
 #include "viewer/ui/StatusBar.h"
 #include "viewer/ui/TImage.h"
 #include "viewer/ui/TilmoApp.h"
+#include "viewer/ui/WindowHelpers.h"
 #include "viewer/ui/input_window/UForm_Input.h"
 #include "viewer/ui/main_window/UForm_Main.h"
 #include "viewer/ui/palette_window/UForm_Palette.h"
-#include "viewer/ui/WindowHelpers.h"
 
 using namespace tilmo;
 using testsupport::WriteBytes;
@@ -47,7 +47,6 @@ struct Boxes : RecordingBoxes {
     }
 };
 
-
 // The sample VRAM followed by two more windows and six bytes.
 constexpr int64_t kFileSize = 3 * 1048576 + 6;
 
@@ -59,8 +58,8 @@ int Clamp(int v, QScrollBar* bar) { return std::clamp(v, bar->minimum(), bar->ma
 
 void Wheel(QWidget* receiver, QPoint global, int delta, Qt::KeyboardModifiers mods = {})
 {
-    QWheelEvent e(receiver->mapFromGlobal(QPointF(global)), QPointF(global), QPoint(), QPoint(0, delta),
-                  Qt::NoButton, mods, Qt::NoScrollPhase, false);
+    QWheelEvent e(receiver->mapFromGlobal(QPointF(global)), QPointF(global), QPoint(), QPoint(0, delta), Qt::NoButton,
+                  mods, Qt::NoScrollPhase, false);
     QApplication::sendEvent(receiver, &e);
 }
 
@@ -139,10 +138,10 @@ private slots:
 
     void toolBarOrderSizesAndHints()
     {
-        const QStringList order{"Btn_InputSource", "Btn_Reload",     "Btn_SaveInput",    "Btn_SaveOutput",
-                                "Btn_Separator1",  "Btn_ShowPalette", "Btn_Separator2",   "Btn_04bpp",
-                                "Btn_08bpp",       "Btn_15bpp",       "Btn_24bpp",        "Btn_Separator4",
-                                "Btn_Output",      "Btn_Palette",     "Btn_InputScroll",  "Btn_InputZoom",
+        const QStringList order{"Btn_InputSource", "Btn_Reload",       "Btn_SaveInput",   "Btn_SaveOutput",
+                                "Btn_Separator1",  "Btn_ShowPalette",  "Btn_Separator2",  "Btn_04bpp",
+                                "Btn_08bpp",       "Btn_15bpp",        "Btn_24bpp",       "Btn_Separator4",
+                                "Btn_Output",      "Btn_Palette",      "Btn_InputScroll", "Btn_InputZoom",
                                 "Btn_Separator5",  "Btn_OutputScroll", "Btn_OutputZoom"};
         QCOMPARE(M()->ToolBar->height(), 38);
         int x = -1;
@@ -159,13 +158,20 @@ private slots:
             x = w->x() + w->width();
         }
         const std::pair<QToolButton*, const char*> hints[] = {
-            {M()->Btn_InputSource, "select input source (F3)"}, {M()->Btn_Reload, "reload input file (F5)"},
-            {M()->Btn_SaveInput, "save input bitmap"},          {M()->Btn_SaveOutput, "save output bitmap (F2)"},
-            {M()->Btn_ShowPalette, "show palette window"},      {M()->Btn_04bpp, "4 bpp"},
-            {M()->Btn_08bpp, "8 bpp"},                          {M()->Btn_15bpp, "15 bpp"},
-            {M()->Btn_24bpp, "24 bpp"},                         {M()->Btn_Output, "change output selection"},
-            {M()->Btn_Palette, "change palette selection"},     {M()->Btn_InputScroll, "input scroll mode"},
-            {M()->Btn_InputZoom, "input zoom mode"},            {M()->Btn_OutputScroll, "output scroll mode"},
+            {M()->Btn_InputSource, "select input source (F3)"},
+            {M()->Btn_Reload, "reload input file (F5)"},
+            {M()->Btn_SaveInput, "save input bitmap"},
+            {M()->Btn_SaveOutput, "save output bitmap (F2)"},
+            {M()->Btn_ShowPalette, "show palette window"},
+            {M()->Btn_04bpp, "4 bpp"},
+            {M()->Btn_08bpp, "8 bpp"},
+            {M()->Btn_15bpp, "15 bpp"},
+            {M()->Btn_24bpp, "24 bpp"},
+            {M()->Btn_Output, "change output selection"},
+            {M()->Btn_Palette, "change palette selection"},
+            {M()->Btn_InputScroll, "input scroll mode"},
+            {M()->Btn_InputZoom, "input zoom mode"},
+            {M()->Btn_OutputScroll, "output scroll mode"},
             {M()->Btn_OutputZoom, "output zoom mode"},
         };
         for (const auto& [button, hint] : hints)
@@ -179,7 +185,8 @@ private slots:
         for (int i = 0; i < 12; ++i) {
             const QImage g = M()->ImageList[i].pixmap(32, 32).toImage();
             QCOMPARE(g.size(), QSize(32, 32));
-            QVERIFY2(g.pixelColor(16, 16).alpha() > 0 || g.pixelColor(10, 10).alpha() > 0, qPrintable(QString::number(i)));
+            QVERIFY2(g.pixelColor(16, 16).alpha() > 0 || g.pixelColor(10, 10).alpha() > 0,
+                     qPrintable(QString::number(i)));
         }
         QCOMPARE(image(M()->Btn_SaveInput), image(M()->Btn_SaveOutput));
         QCOMPARE(image(M()->Btn_InputScroll), image(M()->Btn_OutputScroll));
@@ -294,8 +301,8 @@ private slots:
         QTest::newRow("8 with Ctrl") << 512 << 100 << int(Qt::Key_8) << (pad | ctrl) << 512 << 36;
         QTest::newRow("6 at the last column") << 1008 << 0 << int(Qt::Key_6) << pad << 1008 << 0;
         QTest::newRow("Shift aligns and moves nothing") << 513 << 7 << int(Qt::Key_4) << (pad | shift) << 512 << 7;
-        QTest::newRow("Alt leaves it unaligned") << 3 << 0 << int(Qt::Key_Right) << (pad | int(Qt::AltModifier)) << 19
-                                                 << 0;
+        QTest::newRow("Alt leaves it unaligned")
+            << 3 << 0 << int(Qt::Key_Right) << (pad | int(Qt::AltModifier)) << 19 << 0;
         QTest::newRow("without Alt aligned") << 3 << 0 << int(Qt::Key_Right) << pad << 16 << 0;
     }
 

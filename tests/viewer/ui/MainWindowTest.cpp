@@ -9,10 +9,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "tests/support/RecordingBoxes.h"
-#include "tests/support/TempDir.h"
 #include "platform/Stream.h"
 #include "platform/gui/MessageBox.h"
+#include "tests/support/RecordingBoxes.h"
+#include "tests/support/TempDir.h"
 #include "tools/SampleVram.h"
 #include "viewer/ui/StatusBar.h"
 #include "viewer/ui/TImage.h"

@@ -5,18 +5,18 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/gui/MessageBox.h"
 #include "tests/support/RecordingBoxes.h"
 #include "tests/support/ScriptedDialogs.h"
-#include "platform/gui/MessageBox.h"
 #include "viewer/core/ColorTables.h"
 #include "viewer/core/PaletteExport.h"
+#include "viewer/core/UShared.h"
 #include "viewer/ui/TImage.h"
 #include "viewer/ui/TilmoApp.h"
+#include "viewer/ui/WindowHelpers.h"
 #include "viewer/ui/input_window/UForm_Input.h"
 #include "viewer/ui/main_window/UForm_Main.h"
 #include "viewer/ui/palette_window/UForm_Palette.h"
-#include "viewer/core/UShared.h"
-#include "viewer/ui/WindowHelpers.h"
 
 using namespace tilmo;
 

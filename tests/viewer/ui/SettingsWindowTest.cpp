@@ -8,18 +8,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/gui/MessageBox.h"
 #include "tests/support/RecordingBoxes.h"
 #include "tests/support/Unprivileged.h"
-#include "platform/gui/MessageBox.h"
 #include "tools/SampleVram.h"
 #include "viewer/core/FileDialog.h"
-#include "viewer/ui/TImage.h"
-#include "viewer/ui/TilmoApp.h"
-#include "viewer/ui/input_window/UForm_Input.h"
-#include "viewer/ui/main_window/UForm_Main.h"
 #include "viewer/core/UINI.h"
 #include "viewer/core/UShared.h"
+#include "viewer/ui/TImage.h"
+#include "viewer/ui/TilmoApp.h"
 #include "viewer/ui/WindowHelpers.h"
+#include "viewer/ui/input_window/UForm_Input.h"
+#include "viewer/ui/main_window/UForm_Main.h"
 
 using namespace tilmo;
 
@@ -100,14 +100,36 @@ private slots:
 
         // The section holds every key in the order the window writes them.
         const std::string text = ReadAll(Ini());
-        const char* const keys[] = {"[Form_Main]", "Pos=", "Size=", "Font.Name=", "Font.Size=", "Font.Style=",
-                                    "BPP=1", "DialogSave_Input.FileName=", "DialogSave_Input.FilterIndex=1",
-                                    "DialogSave_Input.InitialDir=", "DialogSave_Output.FileName=out.png",
-                                    "DialogSave_Output.FilterIndex=2", "DialogSave_Output.InitialDir=",
-                                    "InputMode=2", "InputScrollPos.x=", "InputScrollPos.y=", "InputZoom=2",
-                                    "Last_Focused=", "OutPos1.x=10", "OutPos1.y=20", "OutPos2.x=270",
-                                    "OutPos2.y=281", "OutputMode=1", "OutputScrollPos.x=", "OutputScrollPos.y=",
-                                    "OutputSize=", "OutputZoom=-1", "PalPos.x=512", "PalPos.y=7", "WindowState="};
+        const char* const keys[] = {"[Form_Main]",
+                                    "Pos=",
+                                    "Size=",
+                                    "Font.Name=",
+                                    "Font.Size=",
+                                    "Font.Style=",
+                                    "BPP=1",
+                                    "DialogSave_Input.FileName=",
+                                    "DialogSave_Input.FilterIndex=1",
+                                    "DialogSave_Input.InitialDir=",
+                                    "DialogSave_Output.FileName=out.png",
+                                    "DialogSave_Output.FilterIndex=2",
+                                    "DialogSave_Output.InitialDir=",
+                                    "InputMode=2",
+                                    "InputScrollPos.x=",
+                                    "InputScrollPos.y=",
+                                    "InputZoom=2",
+                                    "Last_Focused=",
+                                    "OutPos1.x=10",
+                                    "OutPos1.y=20",
+                                    "OutPos2.x=270",
+                                    "OutPos2.y=281",
+                                    "OutputMode=1",
+                                    "OutputScrollPos.x=",
+                                    "OutputScrollPos.y=",
+                                    "OutputSize=",
+                                    "OutputZoom=-1",
+                                    "PalPos.x=512",
+                                    "PalPos.y=7",
+                                    "WindowState="};
         size_t at = text.find("[Form_Main]");
         for (const char* key : keys) {
             const size_t next = text.find(std::string("\r\n") + key, at);
@@ -156,8 +178,8 @@ private slots:
         QCOMPARE(boxes_.texts.size(), 1);
         QVERIFY(boxes_.texts.front().contains("abc"));
         QCOMPARE(Form_Main->OutPos1, (TPoint{7, 0}));
-        QCOMPARE(Form_Main->OutPos2.x, 255);      // read after the failure: default
-        QCOMPARE(Form_Main->BPP, TBPP::bpp04);    // likewise
+        QCOMPARE(Form_Main->OutPos2.x, 255);         // read after the failure: default
+        QCOMPARE(Form_Main->BPP, TBPP::bpp04);       // likewise
         QVERIFY(Form_Main->Btn_04bpp->isChecked());  // and the buttons are set up all the same
     }
 

@@ -2,14 +2,14 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
-#include <QMessageBox>
-#include <QTimer>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QStatusBar>
-#include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <functional>
 #include <optional>
@@ -20,9 +20,9 @@
 #include "platform/gui/MessageBox.h"
 #include "tests/support/RecordingBoxes.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "viewer/core/UShared.h"
 #include "viewer/ui/StatusBar.h"
 #include "viewer/ui/WindowHelpers.h"
-#include "viewer/core/UShared.h"
 
 using namespace tilmo;
 
@@ -119,9 +119,7 @@ private slots:
         other.show();
         QApplication::setActiveWindow(&first);
         QTRY_COMPARE(QApplication::activeWindow(), &first);
-        host_.during = [&] {
-            QApplication::setActiveWindow(&other);
-        };
+        host_.during = [&] { QApplication::setActiveWindow(&other); };
         host_.answer = {};
         TFileDialog d = SaveDialog(plat::HomeFolder());
         RunFileDialog(d);
@@ -244,14 +242,14 @@ private slots:
     void statusBarPanels()
     {
         TStatusBar bar;
-        const char* const design[] = {"1:1", "1:1", " file offset: 2569183", " output: 1024, 512, 1024x512",
-                                      " output palette: 1024, 512, 256x1", ""};
+        const char* const design[] = {
+            "1:1", "1:1", " file offset: 2569183", " output: 1024, 512, 1024x512", " output palette: 1024, 512, 256x1",
+            ""};
         const int widths[] = {32, 32, 112, 160, 176, 50};
         for (int i = 0; i < 6; ++i) {
             QCOMPARE(bar.PanelText(i), QString::fromLatin1(design[i]));
             QCOMPARE(bar.Panel(i)->width(), widths[i]);
-            QCOMPARE(bar.Panel(i)->alignment() & Qt::AlignHorizontal_Mask,
-                     i < 2 ? Qt::AlignHCenter : Qt::AlignLeft);
+            QCOMPARE(bar.Panel(i)->alignment() & Qt::AlignHorizontal_Mask, i < 2 ? Qt::AlignHCenter : Qt::AlignLeft);
         }
         bar.SetPanelText(2, QStringLiteral(" file offset: 0"));
         QCOMPARE(bar.PanelText(2), QStringLiteral(" file offset: 0"));

@@ -11,8 +11,7 @@ namespace tilmo {
 namespace {
 // Runs the handler; true when the key was consumed. A changed key is sent
 // on as that key through pass.
-template <class Pass>
-bool HandleKey(const TKeyHandler& handler, QKeyEvent* event, Pass pass)
+template <class Pass> bool HandleKey(const TKeyHandler& handler, QKeyEvent* event, Pass pass)
 {
     if (!handler)
         return false;
@@ -41,7 +40,7 @@ bool HandleKey(const TKeyHandler& handler, QKeyEvent* event, Pass pass)
 }
 }  // namespace
 
-TListView::TListView(QWidget* parent) : QTreeWidget(parent) {}
+TListView::TListView(QWidget* parent) : QTreeWidget(parent) { }
 
 int TListView::ItemIndex() const
 {

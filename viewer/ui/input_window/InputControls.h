@@ -30,7 +30,7 @@ protected:
 
 class TKeyEdit : public QLineEdit {
 public:
-    explicit TKeyEdit(QWidget* parent = nullptr) : QLineEdit(parent) {}
+    explicit TKeyEdit(QWidget* parent = nullptr) : QLineEdit(parent) { }
 
     TKeyHandler OnKeyDown;
 

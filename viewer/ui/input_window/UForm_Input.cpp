@@ -16,17 +16,17 @@
 #include "platform/Error.h"
 #include "platform/Paths.h"
 #include "platform/gui/Guard.h"
-#include "viewer/ui/input_window/InputControls.h"
+#include "viewer/core/KeyTables.h"
+#include "viewer/core/OffsetText.h"
+#include "viewer/core/Render.h"
+#include "viewer/core/UShared.h"
 #include "viewer/formats/FolderNames.h"
 #include "viewer/formats/InputReaders.h"
-#include "viewer/core/KeyTables.h"
-#include "viewer/core/Render.h"
 #include "viewer/ui/TImage.h"
+#include "viewer/ui/WindowHelpers.h"
+#include "viewer/ui/input_window/InputControls.h"
 #include "viewer/ui/main_window/UForm_Main.h"
 #include "viewer/ui/palette_window/UForm_Palette.h"
-#include "viewer/core/UShared.h"
-#include "viewer/ui/WindowHelpers.h"
-#include "viewer/core/OffsetText.h"
 
 namespace tilmo {
 
@@ -166,9 +166,12 @@ TForm_Input::TForm_Input(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::Windo
     DialogOpen.InitialDir = plat::HomeFolder();
 
     connect(Edit_Offset, &QLineEdit::textChanged, this, [this] { plat::Guarded([this] { GUI_ChangeOffset(); }); });
-    connect(Btn_Backward, &QPushButton::clicked, this, [this] { plat::Guarded([this] { GUI_ClickJump(Btn_Backward); }); });
-    connect(Btn_Forward, &QPushButton::clicked, this, [this] { plat::Guarded([this] { GUI_ClickJump(Btn_Forward); }); });
-    connect(LV_Blocks, &QTreeWidget::itemSelectionChanged, this, [this] { plat::Guarded([this] { GUI_SelectBlock(); }); });
+    connect(Btn_Backward, &QPushButton::clicked, this,
+            [this] { plat::Guarded([this] { GUI_ClickJump(Btn_Backward); }); });
+    connect(Btn_Forward, &QPushButton::clicked, this,
+            [this] { plat::Guarded([this] { GUI_ClickJump(Btn_Forward); }); });
+    connect(LV_Blocks, &QTreeWidget::itemSelectionChanged, this,
+            [this] { plat::Guarded([this] { GUI_SelectBlock(); }); });
     Image_Preview->OnClick = [this] { plat::Guarded([this] { GUI_ClickPreview(); }); };
     TS_Files->installEventFilter(this);
     TS_Current->installEventFilter(this);
@@ -244,8 +247,7 @@ void TForm_Input::LoadInput(const std::string& FileName, int64_t Offset)
         gameName = TrimControls(NameText(plat::ChangeFileExt(name, "")));
     else
         gameName = TabField(SerialInfoOf(SerialTable, fileID), 4);
-    const QString label =
-        !gameName.isEmpty() ? gameName + slotSuffix : NameText(plat::ExtractFileName(name));
+    const QString label = !gameName.isEmpty() ? gameName + slotSuffix : NameText(plat::ExtractFileName(name));
 
     // From here on nothing fails: the new input takes over.
     plat::TStream* stream = loaded.Stream.get();
@@ -313,10 +315,7 @@ void TForm_Input::ApplyLoadedOffset(int64_t offset)
     SetOffset(offset);
 }
 
-void TForm_Input::Reload()
-{
-    LoadInput(LastLoaded, LastOffset);
-}
+void TForm_Input::Reload() { LoadInput(LastLoaded, LastOffset); }
 
 void TForm_Input::SetOffset(int64_t Value)
 {

@@ -26,7 +26,9 @@ class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
-namespace plat { class TStream; }
+namespace plat {
+class TStream;
+}
 
 namespace tilmo {
 
@@ -166,9 +168,9 @@ private:
     // Item 4 of the window keys: the keys of LV_Slots.
     void KeyDownSlots(int& Key);
     bool fillingFiles_ = false;  // LV_Files is being refilled: no selection events
-    std::string pathBytes_;       // what Edit_Path stands for while it shows pathText_
+    std::string pathBytes_;      // what Edit_Path stands for while it shows pathText_
     QString pathText_;
-    bool settingPage_ = false;   // the page is set by the program: no page events
+    bool settingPage_ = false;  // the page is set by the program: no page events
 };
 
 // Enables a list by its row count; an enabled list gets the window colour

@@ -16,14 +16,14 @@
 #include "platform/Error.h"
 #include "platform/Paths.h"
 #include "platform/gui/Guard.h"
+#include "viewer/core/KeyTables.h"
 #include "viewer/formats/DetectType.h"
 #include "viewer/formats/FolderNames.h"
-#include "viewer/ui/input_window/InputControls.h"
-#include "viewer/core/KeyTables.h"
 #include "viewer/ui/TImage.h"
+#include "viewer/ui/WindowHelpers.h"
+#include "viewer/ui/input_window/InputControls.h"
 #include "viewer/ui/input_window/UForm_Input.h"
 #include "viewer/ui/main_window/UForm_Main.h"
-#include "viewer/ui/WindowHelpers.h"
 
 namespace tilmo {
 
@@ -103,8 +103,8 @@ QWidget* FindChildByName(const QString& Name, QWidget* Parent)
         if (!w || w->isWindow())
             continue;
         // Graphic controls: neither found nor searched.
-        if (qobject_cast<QLabel*>(w) || qobject_cast<QToolButton*>(w) || qobject_cast<QSplitterHandle*>(w)
-            || dynamic_cast<TImage*>(w))
+        if (qobject_cast<QLabel*>(w) || qobject_cast<QToolButton*>(w) || qobject_cast<QSplitterHandle*>(w) ||
+            dynamic_cast<TImage*>(w))
             continue;
         const QString n = w->objectName();
         const bool matchable = !qobject_cast<QSplitter*>(w) && !n.startsWith(QLatin1String("qt_"));
@@ -276,8 +276,8 @@ void TForm_Input::GUI_KeyDownPath(int& Key, Qt::KeyboardModifiers /*Shift*/)
 
 void TForm_Input::GUI_ClickBrowse()
 {
-    const QPoint centre =
-        Btn_BrowsePath->mapToGlobal(QPoint(Btn_BrowsePath->width() / 2, Btn_BrowsePath->height() / 2));
+    const QPoint centre = Btn_BrowsePath->mapToGlobal(
+        QPoint(Btn_BrowsePath->width() / 2, Btn_BrowsePath->height() / 2));
     std::string path;
     const bool chosen = BrowseForFolder(QString(), path, centre);
     activateWindow();
@@ -456,8 +456,8 @@ bool TForm_Input::eventFilter(QObject* watched, QEvent* event)
     // A page is hidden by the page control before the focus leaves it: the
     // last moment at which its focused control and the path's selection
     // are still there.
-    if (event->type() == QEvent::Hide && !settingPage_ && (watched == TS_Files || watched == TS_Current)
-        && static_cast<QWidget*>(watched)->isHidden())
+    if (event->type() == QEvent::Hide && !settingPage_ && (watched == TS_Files || watched == TS_Current) &&
+        static_cast<QWidget*>(watched)->isHidden())
         plat::Guarded([&] { GUI_ChangingPC(watched == TS_Files ? 0 : 1); });
     return QWidget::eventFilter(watched, event);
 }

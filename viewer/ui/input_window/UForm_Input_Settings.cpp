@@ -5,11 +5,11 @@
 #include <QTreeWidget>
 
 #include "platform/TextCodec.h"
-#include "viewer/ui/input_window/InputControls.h"
 #include "viewer/core/PathRepair.h"
-#include "viewer/ui/input_window/UForm_Input.h"
 #include "viewer/core/UINI.h"
 #include "viewer/ui/SettingsWidgets.h"
+#include "viewer/ui/input_window/InputControls.h"
+#include "viewer/ui/input_window/UForm_Input.h"
 
 namespace tilmo {
 

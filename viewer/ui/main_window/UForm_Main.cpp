@@ -14,12 +14,12 @@
 #include "platform/Paths.h"
 #include "platform/gui/Guard.h"
 #include "viewer/core/Render.h"
+#include "viewer/core/UShared.h"
 #include "viewer/ui/StatusBar.h"
 #include "viewer/ui/TImage.h"
 #include "viewer/ui/TilmoApp.h"
 #include "viewer/ui/input_window/UForm_Input.h"
 #include "viewer/ui/palette_window/UForm_Palette.h"
-#include "viewer/core/UShared.h"
 
 namespace tilmo {
 
@@ -83,7 +83,8 @@ TForm_Main::TForm_Main(QWidget* parent) : QWidget(parent)
     Layout->addWidget(StatusBar);
 
     ScrollBox_Output->resize(ScrollBox_Output->width(), 254);
-    for (auto [dialog, name] : {std::pair{&DialogSave_Input, "DialogSave_Input"}, {&DialogSave_Output, "DialogSave_Output"}}) {
+    for (auto [dialog, name] :
+         {std::pair{&DialogSave_Input, "DialogSave_Input"}, {&DialogSave_Output, "DialogSave_Output"}}) {
         dialog->Kind = TFileDialog::Save;
         dialog->Name = name;
         dialog->Filter = "PNG files|*.png|BMP files|*.bmp|all files|*.*";
@@ -186,10 +187,7 @@ void TForm_Main::closeEvent(QCloseEvent* event)
     QCoreApplication::quit();
 }
 
-void TForm_Main::GUI_CloseForm()
-{
-    SaveAllSettings();
-}
+void TForm_Main::GUI_CloseForm() { SaveAllSettings(); }
 
 void TForm_Main::RefreshAll()
 {

@@ -7,14 +7,14 @@
 #include <QWheelEvent>
 
 #include "platform/gui/MessageBox.h"
-#include "viewer/ui/KeyRouter.h"
 #include "viewer/core/KeyTables.h"
 #include "viewer/core/Render.h"
+#include "viewer/ui/KeyRouter.h"
 #include "viewer/ui/TImage.h"
+#include "viewer/ui/WindowHelpers.h"
 #include "viewer/ui/input_window/UForm_Input.h"
 #include "viewer/ui/main_window/UForm_Main.h"
 #include "viewer/ui/palette_window/UForm_Palette.h"
-#include "viewer/ui/WindowHelpers.h"
 
 namespace tilmo {
 
@@ -90,8 +90,8 @@ void TForm_Main::GUI_MessageApp(QObject* receiver, QEvent* event, bool& Handled)
 {
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (const std::optional<TQtKey> digit =
-                NumpadDigitFor(key->key(), key->modifiers(), TKeyRouter::NumLockKeyHeld())) {
+        if (const std::optional<TQtKey> digit = NumpadDigitFor(key->key(), key->modifiers(),
+                                                               TKeyRouter::NumLockKeyHeld())) {
             QKeyEvent translated(key->type(), digit->Key, key->modifiers(), key->nativeScanCode(),
                                  key->nativeVirtualKey(), key->nativeModifiers(), digit->Text, key->isAutoRepeat(),
                                  key->count());

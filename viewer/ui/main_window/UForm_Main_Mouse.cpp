@@ -12,11 +12,11 @@
 
 #include "platform/Error.h"
 #include "platform/gui/Guard.h"
-#include "viewer/ui/Cursors.h"
 #include "viewer/core/Selection.h"
+#include "viewer/ui/Cursors.h"
 #include "viewer/ui/TImage.h"
-#include "viewer/ui/main_window/UForm_Main.h"
 #include "viewer/ui/WindowHelpers.h"
+#include "viewer/ui/main_window/UForm_Main.h"
 
 namespace tilmo {
 
@@ -51,7 +51,7 @@ bool CanWarpPointer()
 // page keys that a focused pane would otherwise scroll by.
 class TPaneFilter : public QObject {
 public:
-    explicit TPaneFilter(TForm_Main* form) : QObject(form), form_(form) {}
+    explicit TPaneFilter(TForm_Main* form) : QObject(form), form_(form) { }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -317,9 +317,7 @@ void TForm_Main::GUI_MouseDownInput(QWidget* sender, QMouseEvent* event)
             RefreshAll();
         }
         break;
-    case TInputMode::imInputZoom:
-        ZoomAt(Image_Input, p.x(), p.y(), left ? +1 : -1);
-        break;
+    case TInputMode::imInputZoom: ZoomAt(Image_Input, p.x(), p.y(), left ? +1 : -1); break;
     }
 }
 

@@ -7,13 +7,13 @@
 #include "platform/Error.h"
 #include "platform/gui/Guard.h"
 #include "viewer/core/SaveImage.h"
+#include "viewer/core/UINI.h"
+#include "viewer/core/UShared.h"
+#include "viewer/ui/SettingsWidgets.h"
 #include "viewer/ui/TImage.h"
+#include "viewer/ui/WindowHelpers.h"
 #include "viewer/ui/input_window/UForm_Input.h"
 #include "viewer/ui/main_window/UForm_Main.h"
-#include "viewer/core/UINI.h"
-#include "viewer/ui/SettingsWidgets.h"
-#include "viewer/ui/WindowHelpers.h"
-#include "viewer/core/UShared.h"
 
 namespace tilmo {
 
@@ -26,8 +26,7 @@ void ReadInt(const char* key, int& value)
 }
 
 // Keys taken only when their value lies in 0..count-1, compared unsigned.
-template <class T>
-void ReadChoice(const char* key, T& value, uint32_t count)
+template <class T> void ReadChoice(const char* key, T& value, uint32_t count)
 {
     int32_t v = 0;
     if (INI.ReadInteger(key, v) && static_cast<uint32_t>(v) < count)
@@ -39,10 +38,7 @@ Qt::WindowStates StateOf(int code)
     return code == 1 ? Qt::WindowMinimized : code == 2 ? Qt::WindowMaximized : Qt::WindowNoState;
 }
 
-int CodeOf(Qt::WindowStates s)
-{
-    return (s & Qt::WindowMinimized) ? 1 : (s & Qt::WindowMaximized) ? 2 : 0;
-}
+int CodeOf(Qt::WindowStates s) { return (s & Qt::WindowMinimized) ? 1 : (s & Qt::WindowMaximized) ? 2 : 0; }
 }  // namespace
 
 void TForm_Main::LoadSettings()

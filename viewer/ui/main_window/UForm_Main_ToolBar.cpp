@@ -31,7 +31,6 @@ public:
     }
 };
 
-
 }  // namespace
 
 void TForm_Main::CreateToolBar()
@@ -104,7 +103,8 @@ void TForm_Main::CreateToolBar()
     group({Btn_OutputScroll, Btn_OutputZoom});
 
     auto on = [this](QToolButton* b, void (TForm_Main::*handler)()) {
-        connect(b, &QToolButton::clicked, this, [this, handler] { plat::Guarded([this, handler] { (this->*handler)(); }); });
+        connect(b, &QToolButton::clicked, this,
+                [this, handler] { plat::Guarded([this, handler] { (this->*handler)(); }); });
     };
     auto onSender = [this](QToolButton* b, void (TForm_Main::*handler)(QToolButton*)) {
         connect(b, &QToolButton::clicked, this,

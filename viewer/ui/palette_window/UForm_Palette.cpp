@@ -10,11 +10,11 @@
 #include "viewer/core/ColorTables.h"
 #include "viewer/core/KeyTables.h"
 #include "viewer/core/PaletteExport.h"
+#include "viewer/core/UShared.h"
 #include "viewer/ui/TImage.h"
+#include "viewer/ui/WindowHelpers.h"
 #include "viewer/ui/input_window/UForm_Input.h"
 #include "viewer/ui/main_window/UForm_Main.h"
-#include "viewer/core/UShared.h"
-#include "viewer/ui/WindowHelpers.h"
 
 namespace tilmo {
 
@@ -37,9 +37,10 @@ TForm_Palette::TForm_Palette(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::W
     layout->addWidget(Image_Palette);
     DialogSave.Kind = TFileDialog::Save;
     DialogSave.Name = "DialogSave";
-    DialogSave.Filter = "JASC palette (*.pal)|*.pal|RAW (5-bit values, 512 bytes)|*.*|RAW (8-bit values, 768 bytes)|*.*|"
-                        "RAW (8-bit values, 1024 bytes)|*.*|ZSNES savestate (*.zst;*.zs0 .. *.zs9)|"
-                        "*.zst;*.zs1;*.zs2;*.zs3;*.zs4;*.zs5;*.zs6;*.zs7;*.zs8;*.zs9|all files|*.*";
+    DialogSave.Filter =
+        "JASC palette (*.pal)|*.pal|RAW (5-bit values, 512 bytes)|*.*|RAW (8-bit values, 768 bytes)|*.*|"
+        "RAW (8-bit values, 1024 bytes)|*.*|ZSNES savestate (*.zst;*.zs0 .. *.zs9)|"
+        "*.zst;*.zs1;*.zs2;*.zs3;*.zs4;*.zs5;*.zs6;*.zs7;*.zs8;*.zs9|all files|*.*";
     DialogSave.InitialDir = plat::HomeFolder();
     plat::Guarded([this] { GUI_CreateForm(); });
 }
@@ -90,10 +91,7 @@ void TForm_Palette::GUI_KeyDownForm(QObject* /*Sender*/, int& Key, Qt::KeyboardM
         Form_Main->close();
 }
 
-void TForm_Palette::GUI_ClickImage()
-{
-    SavePalette();
-}
+void TForm_Palette::GUI_ClickImage() { SavePalette(); }
 
 void TForm_Palette::SavePalette()
 {

@@ -1,7 +1,7 @@
 // Section "Form_Palette" of the settings file.
-#include "viewer/ui/palette_window/UForm_Palette.h"
 #include "viewer/core/UINI.h"
 #include "viewer/ui/SettingsWidgets.h"
+#include "viewer/ui/palette_window/UForm_Palette.h"
 
 namespace tilmo {
 
