@@ -4,6 +4,8 @@
 set -euo pipefail
 
 SUITE_PACKAGES="cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev zlib1g-dev libpng-dev libgtest-dev libbenchmark-dev"
+# Only for .ci/run: the formatter that every C++ file is checked against.
+SUITE_CI_PACKAGES="clang-format"
 # Only for scripts/fuzz.sh: clang with libFuzzer and the sanitizer run times.
 SUITE_FUZZ_PACKAGES="clang libclang-rt-dev"
 
@@ -33,6 +35,7 @@ suite_install_packages() {
 }
 
 suite_install() { suite_install_packages "$SUITE_PACKAGES"; }
+suite_install_ci() { suite_install_packages "$SUITE_CI_PACKAGES"; }
 suite_install_fuzz() { suite_install_packages "$SUITE_FUZZ_PACKAGES"; }
 
 suite_build() {
