@@ -25,6 +25,7 @@
 
 #include "bench/BenchReference.h"
 #include "tests/support/SavestateBuilders.h"
+#include "tests/support/TempDir.h"
 #include "viewer/core/FolderListing.h"
 #include "viewer/core/SerialList.h"
 #include "viewer/formats/InputReaders.h"
@@ -39,7 +40,8 @@ template <class... Args> std::string Format(const char* format, Args... args)
 }
 
 struct Folder {
-    std::string root = fixtures::MakeTempFolder("listing_bench");
+    testsupport::TempDir dir{"listing_bench"};
+    std::string root = dir.Path().string() + "/";
     std::string states = root + "states/";
     std::string serials = root + "psx_serials.txt";
     std::string emptySerials = root + "empty_serials.txt";
@@ -56,7 +58,7 @@ struct Folder {
         const std::string raw = fixtures::RamLike(2000, 3);
         int files = 0;
         auto put = [&](const std::string& name, const std::string& bytes) {
-            fixtures::WriteFile(states + name, bytes);
+            testsupport::WriteText(states + name, bytes);
             ++files;
         };
         // Games of five slots of each kind.
@@ -82,10 +84,9 @@ struct Folder {
                                         : "SLPS",
                            i % 1000, i / 100, i % 2 ? "NTSC-U" : "PAL", 1 + i % 4, 100 + i % 600, 1 + i % 2, i, i % 9,
                            i);
-        fixtures::WriteFile(serials, list);
-        fixtures::WriteFile(emptySerials, "");
+        testsupport::WriteText(serials, list);
+        testsupport::WriteText(emptySerials, "");
     }
-    ~Folder() { std::filesystem::remove_all(root); }
 };
 
 Folder& TheFolder()
@@ -97,18 +98,21 @@ Folder& TheFolder()
 void SetLocale(const char* name) { QLocale::setDefault(QLocale(QString::fromLatin1(name))); }
 
 // The reference: readdir over the folder, every entry seen once.
+size_t ReaddirEntries(const std::string& dir)
+{
+    DIR* d = ::opendir(dir.c_str());
+    size_t n = 0;
+    while (const dirent* e = ::readdir(d))
+        n += e->d_name[0] != 0;
+    ::closedir(d);
+    return n;
+}
+
 double ReaddirSeconds()
 {
     static const double s = [] {
         const std::string& dir = TheFolder().states;
-        return bench::BestSecondsPerCall([&] {
-            DIR* d = ::opendir(dir.c_str());
-            size_t n = 0;
-            while (const dirent* e = ::readdir(d))
-                n += e->d_name[0] != 0;
-            ::closedir(d);
-            benchmark::DoNotOptimize(n);
-        });
+        return bench::BestSecondsPerCall([&] { benchmark::DoNotOptimize(ReaddirEntries(dir)); });
     }();
     return s;
 }
@@ -116,14 +120,8 @@ double ReaddirSeconds()
 void BM_Readdir(benchmark::State& state)
 {
     const std::string& dir = TheFolder().states;
-    for (auto _ : state) {
-        DIR* d = ::opendir(dir.c_str());
-        size_t n = 0;
-        while (const dirent* e = ::readdir(d))
-            n += e->d_name[0] != 0;
-        ::closedir(d);
-        benchmark::DoNotOptimize(n);
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ReaddirEntries(dir));
 }
 
 void BM_ListFolder(benchmark::State& state, const char* locale)

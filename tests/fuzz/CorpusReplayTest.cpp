@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "tests/fuzz/FuzzEntries.h"
-#include "tests/support/SavestateBuilders.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 void Replay(const char* target, void (*run)(const uint8_t*, size_t))
@@ -20,7 +20,7 @@ void Replay(const char* target, void (*run)(const uint8_t*, size_t))
     ASSERT_FALSE(files.empty()) << dir;
     for (const auto& f : files) {
         SCOPED_TRACE(f.filename().string());
-        const std::string bytes = fixtures::ReadFile(f.string());
+        const std::string bytes = testsupport::ReadText(f);
         run(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     }
 }

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include "tests/support/TempDir.h"
+
 namespace fuzz {
 
 void Check(bool ok, const char* what)
@@ -18,20 +20,9 @@ void Check(bool ok, const char* what)
 
 const std::string& Folder()
 {
-    struct TempFolder {
-        std::string path;
-        TempFolder()
-        {
-            std::string tmpl = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm/suite_fuzz_XXXXXX"
-                                                               : "/tmp/suite_fuzz_XXXXXX";
-            const char* p = ::mkdtemp(tmpl.data());
-            Check(p != nullptr, "temporary folder");
-            path = std::string(p) + "/";
-        }
-        ~TempFolder() { std::filesystem::remove_all(path); }
-    };
-    static const TempFolder folder;
-    return folder.path;
+    static const testsupport::TempDir folder("suite_fuzz", ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "");
+    static const std::string path = folder.Path().string() + "/";
+    return path;
 }
 
 std::string Put(const std::string& name, const uint8_t* data, size_t size)

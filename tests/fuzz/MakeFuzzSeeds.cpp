@@ -8,6 +8,7 @@
 #include "platform/BmpFile.h"
 #include "platform/TextCodec.h"
 #include "tests/support/SavestateBuilders.h"
+#include "tests/support/TempDir.h"
 #include "viewer/core/UINI.h"
 
 using namespace fixtures;
@@ -19,7 +20,7 @@ std::string root;
 void Seed(const std::string& target, const std::string& name, const std::string& bytes)
 {
     std::filesystem::create_directories(root + "/" + target);
-    WriteFile(root + "/" + target + "/" + name, bytes);
+    testsupport::WriteText(root + "/" + target + "/" + name, bytes);
 }
 
 std::string Cut(const std::string& s, size_t keep) { return s.substr(0, std::min(keep, s.size())); }

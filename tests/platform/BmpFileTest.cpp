@@ -1,16 +1,13 @@
 // BMP writing byte for byte, and reading of every depth and of bad files.
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QTemporaryDir>
 #include <cstring>
-#include <fstream>
 #include <initializer_list>
 #include <random>
-#include <sstream>
 
 #include "platform/BmpFile.h"
 #include "platform/Error.h"
+#include "tests/support/TempDir.h"
 
 using plat::BmpInfo;
 using plat::BmpResult;
@@ -395,8 +392,8 @@ TEST(BmpRead, DamagedCopiesOfEveryKindNeverReadOutOfBounds)
 
 TEST(BmpFile, SaveAndLoadThroughFiles)
 {
-    QTemporaryDir dir;
-    const std::string path = QDir(dir.path()).filePath("out.bmp").toStdString();
+    const testsupport::TempDir dir("plat-bmp");
+    const std::string path = dir.File("out.bmp");
     TBitmap bmp(3, 3, PixelFormat::pf8bit);
     FillTable(bmp);
     bmp.ScanLine(1)[1] = 77;
@@ -408,11 +405,11 @@ TEST(BmpFile, SaveAndLoadThroughFiles)
     EXPECT_EQ(info.BitCount, 8);
 
     EXPECT_THROW(plat::LoadBmpFile(path + ".missing", back), plat::Error);
-    EXPECT_THROW(plat::SaveBmpFile(bmp, dir.path().toStdString() + "/no/such/folder.bmp"), plat::Error);
+    EXPECT_THROW(plat::SaveBmpFile(bmp, dir.File("no/such/folder.bmp")), plat::Error);
     EXPECT_THROW(plat::SaveBmpFile(TBitmap(0, 3, PixelFormat::pf24bit), path), plat::Error);
     plat::LoadBmpFile(path, back);  // the failed saves left the file whole
     EXPECT_TRUE(SamePixels(back, bmp));
 
-    std::ofstream(path, std::ios::binary) << "BM not really";
+    testsupport::WriteText(path, "BM not really");
     EXPECT_THROW(plat::LoadBmpFile(path, back), plat::Error);
 }

@@ -3,13 +3,12 @@
 
 #include <png.h>
 
-#include <QDir>
 #include <QImage>
-#include <QTemporaryDir>
 #include <cstring>
 
 #include "platform/Error.h"
 #include "platform/PngFile.h"
+#include "tests/support/TempDir.h"
 
 using plat::PixelFormat;
 using plat::TBitmap;
@@ -147,13 +146,13 @@ TEST(PngWrite, EachFormatDecodesToTheBitmapsColours)
 
 TEST(PngWrite, FilesAndFailures)
 {
-    QTemporaryDir dir;
-    const std::string path = QDir(dir.path()).filePath("out.png").toStdString();
+    const testsupport::TempDir dir("plat-png");
+    const std::string path = dir.File("out.png");
     TBitmap bmp(4, 4, PixelFormat::pf24bit);
     plat::SavePngFile(bmp, path);
     const QImage back(QString::fromStdString(path), "PNG");
     EXPECT_EQ(back.size(), QSize(4, 4));
 
     EXPECT_THROW(plat::EncodePng(TBitmap(0, 4, PixelFormat::pf24bit)), plat::Error);
-    EXPECT_THROW(plat::SavePngFile(bmp, dir.path().toStdString() + "/no/such/out.png"), plat::Error);
+    EXPECT_THROW(plat::SavePngFile(bmp, dir.File("no/such/out.png")), plat::Error);
 }

@@ -2,48 +2,40 @@
 // waits, kills and failed starts, with recording shell scripts in a temp folder.
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
-#include <fstream>
+#include <filesystem>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/Process.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
 class ProcessTest : public ::testing::Test {
 protected:
-    QTemporaryDir dir_;
-    std::string Path(const std::string& name) const
-    {
-        return dir_.filePath(QString::fromStdString(name)).toStdString();
-    }
+    testsupport::TempDir dir_{"process"};
 
     std::string Script(const std::string& name, const std::string& body, bool executable = true)
     {
-        const std::string path = Path(name);
-        std::ofstream(path) << "#!/bin/sh\n" << body;
+        const std::string path = dir_.File(name);
+        testsupport::WriteText(path, "#!/bin/sh\n" + body);
         ::chmod(path.c_str(), executable ? 0755 : 0644);
         return path;
     }
-    std::string Read(const std::string& name) const
-    {
-        std::ifstream in(Path(name), std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), {});
-    }
+    std::string Read(const std::string& name) const { return testsupport::ReadText(dir_.File(name)); }
 };
 
 TEST_F(ProcessTest, ArgumentsReachTheChildVerbatim)
 {
-    const std::string out = Path("args.txt");
+    const std::string out = dir_.File("args.txt");
     const std::string script = Script("record.bat",
                                       "for a in \"$@\"; do printf '<%s>\\n' \"$a\"; done > '" + out + "'\n");
     // Each would run `touch pwned` if a shell ever parsed it.
-    const std::string touch = "touch '" + Path("pwned") + "'";
+    const std::string touch = "touch '" + dir_.File("pwned") + "'";
     const std::vector<std::string> args = {
         "with blank",
         "quo\"te's",
@@ -68,7 +60,7 @@ TEST_F(ProcessTest, ArgumentsReachTheChildVerbatim)
     for (const std::string& a : args)
         expected += "<" + a + ">\n";
     EXPECT_EQ(Read("args.txt"), expected);
-    EXPECT_FALSE(QFile::exists(QString::fromStdString(Path("pwned"))));
+    EXPECT_FALSE(std::filesystem::exists(dir_.File("pwned")));
     EXPECT_FALSE(p.Running());
     ASSERT_TRUE(WIFEXITED(p.Status()));
     EXPECT_EQ(WEXITSTATUS(p.Status()), 0);
@@ -77,13 +69,13 @@ TEST_F(ProcessTest, ArgumentsReachTheChildVerbatim)
 TEST_F(ProcessTest, ChildInheritsNoDescriptorBeyondTheStandardThree)
 {
     // A descriptor left open without close-on-exec, as a careless library might.
-    const int fd = ::open(Path("held").c_str(), O_CREAT | O_WRONLY, 0644);
+    const int fd = ::open(dir_.File("held").c_str(), O_CREAT | O_WRONLY, 0644);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::dup2(fd, 57), 57);
     const std::string script = Script(
         "fds.sh",
         "for n in 0 1 2 57; do if [ -e /proc/$$/fd/$n ]; then echo \"$n open\"; else echo \"$n closed\"; fi; done > '" +
-            Path("fds.txt") + "'\n");
+            dir_.File("fds.txt") + "'\n");
     plat::TProcess p;
     ASSERT_TRUE(p.Start(script, {script}));
     p.WaitForExit();
@@ -95,8 +87,8 @@ TEST_F(ProcessTest, ChildInheritsNoDescriptorBeyondTheStandardThree)
 TEST_F(ProcessTest, FailedStartsAreReported)
 {
     plat::TProcess p;
-    EXPECT_FALSE(p.Start(Path("missing"), {"missing"}));
-    EXPECT_NE(p.Error().find(Path("missing")), std::string::npos) << p.Error();
+    EXPECT_FALSE(p.Start(dir_.File("missing"), {"missing"}));
+    EXPECT_NE(p.Error().find(dir_.File("missing")), std::string::npos) << p.Error();
     EXPECT_FALSE(p.Started());
     const std::string plain = Script("plain.sh", "exit 0\n", false);
     EXPECT_FALSE(p.Start(plain, {plain}));
@@ -110,7 +102,7 @@ TEST_F(ProcessTest, FailedStartsAreReported)
 
 TEST_F(ProcessTest, WaitReturnsOnlyAfterTheChildHasEnded)
 {
-    const std::string script = Script("slow.sh", "sleep 0.3; echo done > '" + Path("done.txt") + "'; exit 3\n");
+    const std::string script = Script("slow.sh", "sleep 0.3; echo done > '" + dir_.File("done.txt") + "'; exit 3\n");
     plat::TProcess p;
     ASSERT_TRUE(p.Start(script, {script}));
     EXPECT_TRUE(p.Running());
@@ -123,7 +115,7 @@ TEST_F(ProcessTest, WaitReturnsOnlyAfterTheChildHasEnded)
 TEST_F(ProcessTest, KillEndsTheChildAtOnceAndWaitsForIt)
 {
     // The child would write its file on a normal end; killed, it must not.
-    const std::string script = Script("viewer.sh", "trap 'echo saved > \"" + Path("saved.txt") +
+    const std::string script = Script("viewer.sh", "trap 'echo saved > \"" + dir_.File("saved.txt") +
                                                        "\"' TERM EXIT\nwhile :; do sleep 0.05; done\n");
     plat::TProcess p;
     ASSERT_TRUE(p.Start(script, {script}));
@@ -132,7 +124,7 @@ TEST_F(ProcessTest, KillEndsTheChildAtOnceAndWaitsForIt)
     EXPECT_FALSE(p.Running());
     ASSERT_TRUE(WIFSIGNALED(p.Status()));
     EXPECT_EQ(WTERMSIG(p.Status()), SIGKILL);
-    EXPECT_FALSE(QFile::exists(QString::fromStdString(Path("saved.txt"))));
+    EXPECT_FALSE(std::filesystem::exists(dir_.File("saved.txt")));
     // Reaped: the process id no longer names a child of ours.
     EXPECT_EQ(::waitpid(pid, nullptr, WNOHANG), -1);
     // A child that has ended by itself is only reaped.

@@ -3,12 +3,12 @@
 // Tilmo's own settings store.
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
-#include <fstream>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/Profile.h"
+#include "tests/support/TempDir.h"
 #include "viewer/core/UINI.h"
 
 namespace {
@@ -199,14 +199,10 @@ TEST(ProfileReplaceTest, EveryPrefixTakesTheWriteAndReadsItBack)
 
 class ProfileFileTest : public ::testing::Test {
 protected:
-    QTemporaryDir dir_;
-    std::string Ini() const { return dir_.filePath("Tilmo.ini").toStdString(); }
-    std::string Read() const
-    {
-        std::ifstream in(Ini(), std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), {});
-    }
-    void Write(const std::string& bytes) const { std::ofstream(Ini(), std::ios::binary) << bytes; }
+    testsupport::TempDir dir_{"profile"};
+    std::string Ini() const { return dir_.File("Tilmo.ini"); }
+    std::string Read() const { return testsupport::ReadText(Ini()); }
+    void Write(const std::string& bytes) const { testsupport::WriteText(Ini(), bytes); }
 };
 
 TEST_F(ProfileFileTest, ReadsWithDefaultsAndRoom)
@@ -225,11 +221,11 @@ TEST_F(ProfileFileTest, WritesMakeTheFileAndRefuseWhatTheSystemWould)
     EXPECT_EQ(Read(), "[Form_Main]\r\nPalPos.x=1\r\nPalPos.y=2\r\n");
 
     std::string error;
-    EXPECT_FALSE(plat::WriteProfileString("Form_Main", "k", "1", dir_.filePath("no/Tilmo.ini").toStdString(), &error));
+    EXPECT_FALSE(plat::WriteProfileString("Form_Main", "k", "1", dir_.File("no/Tilmo.ini"), &error));
     EXPECT_FALSE(error.empty());
     // A folder in the file's place.
-    ASSERT_TRUE(QDir(dir_.path()).mkdir("folder.ini"));
-    EXPECT_FALSE(plat::WriteProfileString("Form_Main", "k", "1", dir_.filePath("folder.ini").toStdString()));
+    ASSERT_TRUE(std::filesystem::create_directory(dir_.File("folder.ini")));
+    EXPECT_FALSE(plat::WriteProfileString("Form_Main", "k", "1", dir_.File("folder.ini")));
 
     ::chmod(Ini().c_str(), 0444);
     if (::geteuid() != 0) {

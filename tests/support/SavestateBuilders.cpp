@@ -1,13 +1,7 @@
 #include "tests/support/SavestateBuilders.h"
 
-#include <atomic>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
-#include <unistd.h>
+#include <type_traits>
 #include <zlib.h>
 
 namespace fixtures {
@@ -27,6 +21,19 @@ void Put64(std::string& s, uint64_t v)
 {
     Put32(s, static_cast<uint32_t>(v));
     Put32(s, static_cast<uint32_t>(v >> 32));
+}
+// A block as ePSXe and pSX write one: its name NUL-padded to width, its
+// size as stored (32 or 64 bits, by the type), its data.
+template <class Size> void PutBlock(std::string& s, std::string name, size_t width, Size size, const std::string& data)
+{
+    static_assert(std::is_same_v<Size, uint32_t> || std::is_same_v<Size, uint64_t>);
+    name.resize(width, '\0');
+    s += name;
+    if constexpr (sizeof(Size) == 8)
+        Put64(s, size);
+    else
+        Put32(s, size);
+    s += data;
 }
 }  // namespace
 
@@ -175,13 +182,8 @@ std::string EpsxeHeader(uint16_t version, std::string_view id)
 std::string EpsxeBlocks(const std::vector<EpsxeBlock>& blocks)
 {
     std::string s;
-    for (const EpsxeBlock& b : blocks) {
-        std::string name = b.name;
-        name.resize(3, '\0');
-        s += name;
-        Put32(s, b.storedSize);
-        s += b.data;
-    }
+    for (const EpsxeBlock& b : blocks)
+        PutBlock(s, b.name, 3, b.storedSize, b.data);
     return s;
 }
 
@@ -222,13 +224,8 @@ std::string EpsxeState(bool big, uint16_t version, std::string_view id)
 std::string PsxQuicksave(const std::vector<PsxBlock>& blocks)
 {
     std::string s = "ARS2";
-    for (const PsxBlock& b : blocks) {
-        std::string tag = b.tag;
-        tag.resize(4, '\0');
-        s += tag;
-        Put64(s, b.size);
-        s += b.data;
-    }
+    for (const PsxBlock& b : blocks)
+        PutBlock(s, b.tag, 4, b.size, b.data);
     return s;
 }
 
@@ -242,33 +239,6 @@ std::vector<PsxBlock> PsxStandardBlocks()
         {std::string(kPsxVramTag), vram.size(), vram},
         {"SPU0", 0, ""},
     };
-}
-
-void WriteFile(const std::string& path, std::string_view bytes)
-{
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!f)
-        throw std::runtime_error("cannot write " + path);
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream f(path, std::ios::binary);
-    std::ostringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
-
-std::string MakeTempFolder(const std::string& tag)
-{
-    static std::atomic<int> counter{0};
-    const std::filesystem::path p = std::filesystem::temp_directory_path() /
-                                    ("tilmo_" + tag + "_" + std::to_string(::getpid()) + "_" +
-                                     std::to_string(counter++));
-    std::filesystem::remove_all(p);
-    std::filesystem::create_directories(p);
-    return p.string() + "/";
 }
 
 }  // namespace fixtures

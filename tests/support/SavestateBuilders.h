@@ -75,10 +75,4 @@ std::string PsxQuicksave(const std::vector<PsxBlock>& blocks);
 // A few blocks with the VRAM block ("\0UPG") holding the pattern VRAM.
 std::vector<PsxBlock> PsxStandardBlocks();
 
-// --- files
-void WriteFile(const std::string& path, std::string_view bytes);
-std::string ReadFile(const std::string& path);
-// A fresh folder under the system's temporary folder, with a trailing "/".
-std::string MakeTempFolder(const std::string& tag);
-
 }  // namespace fixtures

@@ -7,9 +7,9 @@
 
 namespace testsupport {
 
-TempDir::TempDir(const std::string& prefix)
+TempDir::TempDir(const std::string& prefix, const fs::path& parent)
 {
-    std::string pattern = (fs::temp_directory_path() / (prefix + "-XXXXXX")).string();
+    std::string pattern = ((parent.empty() ? fs::temp_directory_path() : parent) / (prefix + "-XXXXXX")).string();
     if (::mkdtemp(pattern.data()) == nullptr)
         throw std::runtime_error("mkdtemp failed");
     path_ = pattern;

@@ -10,11 +10,11 @@ namespace testsupport {
 
 namespace fs = std::filesystem;
 
-// A fresh folder under the system's temporary folder; removed, read-only
-// parts included, when the object goes.
+// A fresh folder under parent (the system's temporary folder when empty);
+// removed, read-only parts included, when the object goes.
 class TempDir {
 public:
-    explicit TempDir(const std::string& prefix = "suite");
+    explicit TempDir(const std::string& prefix = "suite", const fs::path& parent = {});
     ~TempDir();
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;

@@ -6,6 +6,7 @@
 
 #include "platform/Stream.h"
 #include "platform/TextCodec.h"
+#include "viewer/core/Trim.h"
 #include "viewer/formats/FolderNames.h"
 
 namespace tilmo {
@@ -13,16 +14,6 @@ namespace tilmo {
 namespace {
 bool Blank(QChar c) { return c.unicode() <= 32; }
 bool BlankNotTab(QChar c) { return c.unicode() <= 32 && c != u'\t'; }
-
-template <class Pred> QString TrimBy(const QString& s, Pred blank)
-{
-    qsizetype a = 0, b = s.size();
-    while (a < b && blank(s[a]))
-        ++a;
-    while (b > a && blank(s[b - 1]))
-        --b;
-    return s.mid(a, b - a);
-}
 }  // namespace
 
 void ParseSerials(const QString& text, TSerialTable& table)

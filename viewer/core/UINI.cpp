@@ -11,6 +11,7 @@
 #include "platform/Error.h"
 #include "platform/Stream.h"
 #include "platform/TextCodec.h"
+#include "viewer/core/Trim.h"
 
 namespace tilmo {
 
@@ -41,15 +42,7 @@ std::string Fold(std::string_view s)
 
 std::string_view KeyOf(std::string_view line) { return line.substr(0, std::min(line.find('='), line.size())); }
 
-std::string_view Trim(std::string_view s)
-{
-    size_t b = 0, e = s.size();
-    while (b < e && IsBlank(s[b]))
-        ++b;
-    while (e > b && IsBlank(s[e - 1]))
-        --e;
-    return s.substr(b, e - b);
-}
+std::string_view Trim(std::string_view s) { return TrimBy(s, IsBlank); }
 
 // On a line already trimmed: a ";" at its start or after a blank or tab
 // starts a comment; elsewhere it is part of the text (folder names may

@@ -12,6 +12,7 @@
 
 #include "platform/Error.h"
 #include "tests/support/SavestateBuilders.h"
+#include "tests/support/TempDir.h"
 #include "viewer/core/FolderListing.h"
 #include "viewer/core/SerialList.h"
 #include "viewer/formats/DetectType.h"
@@ -26,15 +27,15 @@ using namespace fixtures;
 namespace {
 class FolderListing : public ::testing::Test {
 protected:
-    std::string folder = MakeTempFolder("listing");
+    testsupport::TempDir dir_{"listing"};
+    std::string folder = dir_.Path().string() + "/";
     const std::string& path = folder;
     TInputReaders readers;
     TSerialTable serials;
     std::vector<std::string> dirs, files;
     TStateItems items;
 
-    void TearDown() override { std::filesystem::remove_all(folder); }
-    void Put(const std::string& name, const std::string& bytes = "x") { WriteFile(folder + name, bytes); }
+    void Put(const std::string& name, const std::string& bytes = "x") { testsupport::WriteText(folder + name, bytes); }
     void Dir(const std::string& name) { std::filesystem::create_directory(folder + name); }
 
     std::vector<TFileRow> List() { return ListStateFolder(path, readers, serials, dirs, files, items); }

@@ -2,32 +2,22 @@
 // settings file on disk.
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QTemporaryDir>
 #include <climits>
-#include <fstream>
-#include <sstream>
+#include <filesystem>
 #include <variant>
 
 #include "platform/Error.h"
+#include "tests/support/TempDir.h"
 #include "viewer/core/UINI.h"
 
+using testsupport::ReadText;
+using testsupport::WriteText;
 using tilmo::TFileDialog;
 using tilmo::TFontInfo;
 using tilmo::TINI;
 using tilmo::TPlacement;
 
 namespace {
-
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void WriteAll(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 std::vector<std::string> KeysOf(const tilmo::TLines& lines)
 {
@@ -197,8 +187,7 @@ void WriteAllWindows(TINI& ini)
 
 class IniFile : public ::testing::Test {
 protected:
-    std::string Path(const char* name) const { return QDir(dir_.path()).filePath(name).toStdString(); }
-    QTemporaryDir dir_;
+    testsupport::TempDir dir_{"ini"};
 };
 
 }  // namespace
@@ -300,9 +289,9 @@ TEST_F(IniFile, EveryWindowSectionSurvivesASaveAndALoad)
 {
     TINI ini;
     WriteAllWindows(ini);
-    const std::string path = Path("Tilmo.ini");
+    const std::string path = dir_.File("Tilmo.ini");
     ini.SaveToFile(path);
-    EXPECT_EQ(ReadAll(path), ini.SaveToText());
+    EXPECT_EQ(ReadText(path), ini.SaveToText());
 
     TINI back;
     ASSERT_TRUE(back.LoadFromFile(path));
@@ -336,8 +325,8 @@ TEST_F(IniFile, AFileEditedByHandOrByTheProfileFunctionsReadsTheSame)
     replace("PalPos.x=768\r\n", "PalPos.x=512\r\n");
     replace("OutPos2.y=511\r\n", "OutPos2.y=300 ; from the grabber\r\n");
     replace("[Form_Palette]\r\n", "[Tinctor]\r\nRows=3\r\n\r\n[Form_Palette]\n   ;\n");
-    const std::string path = Path("Tilmo.ini");
-    WriteAll(path, text);
+    const std::string path = dir_.File("Tilmo.ini");
+    WriteText(path, text);
 
     TINI back;
     ASSERT_TRUE(back.LoadFromFile(path));
@@ -359,7 +348,7 @@ TEST_F(IniFile, AFileEditedByHandOrByTheProfileFunctionsReadsTheSame)
     // The next close drops what no window writes.
     WriteAllWindows(back);
     back.SaveToFile(path);
-    EXPECT_EQ(ReadAll(path), ini.SaveToText());
+    EXPECT_EQ(ReadText(path), ini.SaveToText());
 }
 
 TEST_F(IniFile, AMissingOrUnreadableFileLeavesTheStoreAsItWas)
@@ -367,32 +356,32 @@ TEST_F(IniFile, AMissingOrUnreadableFileLeavesTheStoreAsItWas)
     TINI ini;
     ini.SetSection("Form_Main");
     ini.WriteInteger("BPP", 1);
-    EXPECT_FALSE(ini.LoadFromFile(Path("missing.ini")));
-    EXPECT_FALSE(ini.LoadFromFile(dir_.path().toStdString()));
+    EXPECT_FALSE(ini.LoadFromFile(dir_.File("missing.ini")));
+    EXPECT_FALSE(ini.LoadFromFile(dir_.Path().string()));
     EXPECT_EQ(ini.SectionName(), "");
     EXPECT_EQ(ini.SaveToText(), "[Form_Main]\r\nBPP=1\r\n");
 
-    WriteAll(Path("empty.ini"), "");
-    EXPECT_TRUE(ini.LoadFromFile(Path("empty.ini")));
+    WriteText(dir_.File("empty.ini"), "");
+    EXPECT_TRUE(ini.LoadFromFile(dir_.File("empty.ini")));
     EXPECT_EQ(ini.SaveToText(), "");
 }
 
 TEST_F(IniFile, SavingReplacesTheWholeFileOrLeavesTheOldOne)
 {
-    const std::string path = Path("Tilmo.ini");
-    WriteAll(path, std::string(10000, 'x'));
+    const std::string path = dir_.File("Tilmo.ini");
+    WriteText(path, std::string(10000, 'x'));
     TINI ini;
     ini.SetSection("Form_Main");
     ini.WriteInteger("BPP", 1);
     ini.SaveToFile(path);
-    EXPECT_EQ(ReadAll(path), "[Form_Main]\r\nBPP=1\r\n");
+    EXPECT_EQ(ReadText(path), "[Form_Main]\r\nBPP=1\r\n");
 
     TINI empty;
     empty.SaveToFile(path);
-    EXPECT_EQ(ReadAll(path), "");
+    EXPECT_EQ(ReadText(path), "");
 
     try {
-        ini.SaveToFile(Path("no such folder/Tilmo.ini"));
+        ini.SaveToFile(dir_.File("no such folder/Tilmo.ini"));
         FAIL() << "no error";
     } catch (const plat::Error& e) {
         EXPECT_EQ(std::string(e.what()).rfind("Cannot create file \"", 0), 0u) << e.what();
@@ -400,12 +389,12 @@ TEST_F(IniFile, SavingReplacesTheWholeFileOrLeavesTheOldOne)
 
     // A target that cannot be replaced (here a folder) fails at the rename:
     // the old one stays and no temporary file is left behind.
-    const std::string folder = Path("busy.ini");
-    ASSERT_TRUE(QDir().mkdir(QString::fromStdString(folder)));
-    WriteAll(folder + "/inside", "keep");
+    const std::string folder = dir_.File("busy.ini");
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
+    WriteText(folder + "/inside", "keep");
     EXPECT_THROW(ini.SaveToFile(folder), plat::Error);
-    EXPECT_EQ(ReadAll(folder + "/inside"), "keep");
-    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{"Tilmo.ini"});
+    EXPECT_EQ(ReadText(folder + "/inside"), "keep");
+    EXPECT_EQ(dir_.Names(), (std::set<std::string>{"Tilmo.ini", "busy.ini"}));
 }
 
 TEST(IniStore, TextThatIsNotUtf8IsWrittenAsUtf8)

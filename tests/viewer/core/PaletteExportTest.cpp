@@ -1,10 +1,7 @@
 // The palette file layouts, byte for byte, and the save that writes them.
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QTemporaryDir>
-#include <fstream>
-#include <sstream>
+#include <filesystem>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,14 +32,6 @@ std::string Bytes(std::initializer_list<int> values)
     for (int v : values)
         s += static_cast<char>(v);
     return s;
-}
-
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 }  // namespace
@@ -134,46 +123,41 @@ TEST(PaletteExport, ZsnesStateInTheLayoutZsnesReadersExpect)
 
 class SavePaletteFileTest : public ::testing::Test {
 protected:
-    std::string Path(const std::string& name) const
-    {
-        return QDir(dir_.path()).filePath(QString::fromStdString(name)).toStdString();
-    }
-    QStringList Files() const { return QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot); }
-    QTemporaryDir dir_;
+    testsupport::TempDir dir_{"palette"};
 };
 
 TEST_F(SavePaletteFileTest, ReplacesAnExistingFile)
 {
-    const std::string target = Path("old.pal");
-    std::ofstream(target, std::ios::binary) << std::string(5000, 'x');
+    const std::string target = dir_.File("old.pal");
+    testsupport::WriteText(target, std::string(5000, 'x'));
     SavePaletteFile(SmallPalette(), TPaletteLayout::Raw768, target, nullptr);
-    EXPECT_EQ(ReadAll(target), PaletteFileBytes(SmallPalette(), TPaletteLayout::Raw768));
-    EXPECT_EQ(Files(), QStringList{"old.pal"});  // no temporary file left
+    EXPECT_EQ(testsupport::ReadText(target), PaletteFileBytes(SmallPalette(), TPaletteLayout::Raw768));
+    EXPECT_EQ(dir_.Names(), std::set<std::string>{"old.pal"});  // no temporary file left
 }
 
 TEST_F(SavePaletteFileTest, RefusesTheCurrentRawInputAndKeepsIt)
 {
-    const std::string input = Path("vram.bin");
-    std::ofstream(input, std::ios::binary) << std::string(100, 'v');
+    const std::string input = dir_.File("vram.bin");
+    testsupport::WriteText(input, std::string(100, 'v'));
     const auto stream = plat::TFileStream::OpenRead(input);
     ASSERT_TRUE(stream);
     EXPECT_THROW(SavePaletteFile(SmallPalette(), TPaletteLayout::Raw512, input, stream.get()), plat::Error);
-    EXPECT_EQ(ReadAll(input), std::string(100, 'v'));
+    EXPECT_EQ(testsupport::ReadText(input), std::string(100, 'v'));
     // Another name beside it is fine.
-    SavePaletteFile(SmallPalette(), TPaletteLayout::Raw512, Path("pal.bin"), stream.get());
-    EXPECT_EQ(ReadAll(Path("pal.bin")).size(), 512u);
+    SavePaletteFile(SmallPalette(), TPaletteLayout::Raw512, dir_.File("pal.bin"), stream.get());
+    EXPECT_EQ(testsupport::ReadText(dir_.File("pal.bin")).size(), 512u);
 }
 
 TEST_F(SavePaletteFileTest, AFolderThatCannotTakeTheFileRaisesAndLeavesNothing)
 {
-    const std::string target = Path("missing/x.pal");
+    const std::string target = dir_.File("missing/x.pal");
     try {
         SavePaletteFile(SmallPalette(), TPaletteLayout::Jasc, target, nullptr);
         FAIL() << "no error";
     } catch (const plat::Error& e) {
         EXPECT_NE(std::string(e.what()).find(target), std::string::npos) << e.what();
     }
-    EXPECT_TRUE(Files().isEmpty());
+    EXPECT_TRUE(dir_.Names().empty());
 }
 
 // A target the user may not write is refused with the file error and left

@@ -1,12 +1,11 @@
 // The nearest existing part of a remembered path, on a folder tree made here.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <unistd.h>
 
+#include "tests/support/TempDir.h"
 #include "viewer/core/PathRepair.h"
 
 namespace tilmo {
@@ -18,19 +17,14 @@ class PathRepair : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char templ[] = "/tmp/tilmo_paths_XXXXXX";
-        ASSERT_NE(::mkdtemp(templ), nullptr);
-        root_ = fs::canonical(templ).string();
+        root_ = fs::canonical(dir_.Path()).string();
         fs::create_directories(root_ + "/games/psx");
-        std::ofstream(root_ + "/games/a.bin") << "x";
+        testsupport::WriteText(root_ + "/games/a.bin", "x");
         ASSERT_TRUE(::getcwd(cwd_, sizeof cwd_));
         ASSERT_EQ(::chdir(root_.c_str()), 0);
     }
-    void TearDown() override
-    {
-        ASSERT_EQ(::chdir(cwd_), 0);
-        fs::remove_all(root_);
-    }
+    void TearDown() override { ASSERT_EQ(::chdir(cwd_), 0); }
+    testsupport::TempDir dir_{"paths"};
     std::string root_;
     char cwd_[4096] = {};
 };

@@ -1,10 +1,7 @@
 // Saving a picture: the format from the name, the refusals, the failures.
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QTemporaryDir>
-#include <fstream>
-#include <sstream>
+#include <filesystem>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,22 +18,9 @@ using plat::TBitmap;
 
 namespace {
 
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 class SavePictureTest : public ::testing::Test {
 protected:
-    std::string Path(const std::string& name) const
-    {
-        return QDir(dir_.path()).filePath(QString::fromStdString(name)).toStdString();
-    }
-    QStringList Files() const { return QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot); }
-    QTemporaryDir dir_;
+    testsupport::TempDir dir_{"picture"};
 };
 
 TBitmap Picture(PixelFormat format)
@@ -71,21 +55,21 @@ TEST_F(SavePictureTest, PngOnlyForAPngNameAndNothingAdded)
          {PixelFormat::pf4bit, PixelFormat::pf8bit, PixelFormat::pf15bit, PixelFormat::pf24bit}) {
         for (const auto& c : cases) {
             const TBitmap picture = Picture(format);
-            tilmo::SavePicture(picture, Path(c.name));
-            const std::string bytes = ReadAll(Path(c.name));
+            tilmo::SavePicture(picture, dir_.File(c.name));
+            const std::string bytes = testsupport::ReadText(dir_.File(c.name));
             if (c.png) {
                 EXPECT_TRUE(bytes.starts_with("\x89PNG\r\n\x1a\n")) << c.name;
             } else {
                 TBitmap back;
                 plat::BmpInfo info;
-                plat::LoadBmpFile(Path(c.name), back, &info);
+                plat::LoadBmpFile(dir_.File(c.name), back, &info);
                 EXPECT_EQ(info.BitCount, plat::BitsPerPixel(format)) << c.name;
                 EXPECT_EQ(back.Format(), format) << c.name;
                 EXPECT_EQ(back.ScanLine(1)[1], 0x35) << c.name;
             }
         }
     }
-    EXPECT_EQ(Files().size(), 5);
+    EXPECT_EQ(dir_.Names().size(), 5u);
 }
 
 TEST_F(SavePictureTest, AnEmptyPictureIsAFailedSaveThatCreatesNoFile)
@@ -93,14 +77,14 @@ TEST_F(SavePictureTest, AnEmptyPictureIsAFailedSaveThatCreatesNoFile)
     // 24 bits per pixel over a rectangle one word wide: 2 * 1 / 3 = 0 pixels.
     const TBitmap picture(0, 100, PixelFormat::pf24bit);
     for (const char* name : {"empty.png", "empty.bmp"})
-        EXPECT_THROW(tilmo::SavePicture(picture, Path(name)), plat::Error) << name;
-    EXPECT_TRUE(Files().isEmpty());
+        EXPECT_THROW(tilmo::SavePicture(picture, dir_.File(name)), plat::Error) << name;
+    EXPECT_TRUE(dir_.Names().empty());
 }
 
 TEST_F(SavePictureTest, TheCurrentRawInputIsNeverOverwritten)
 {
-    const std::string input = Path("vram.bin");
-    std::ofstream(input, std::ios::binary) << "raw input bytes";
+    const std::string input = dir_.File("vram.bin");
+    testsupport::WriteText(input, "raw input bytes");
     const auto stream = plat::TFileStream::OpenRead(input);
     ASSERT_TRUE(stream);
     try {
@@ -110,24 +94,22 @@ TEST_F(SavePictureTest, TheCurrentRawInputIsNeverOverwritten)
         EXPECT_NE(std::string(e.what()).find(input), std::string::npos);
     }
     // Through another spelling of the same path as well.
-    EXPECT_THROW(
-        tilmo::SavePicture(Picture(PixelFormat::pf8bit), dir_.path().toStdString() + "/./vram.bin", stream.get()),
-        plat::Error);
-    EXPECT_EQ(ReadAll(input), "raw input bytes");
-    EXPECT_EQ(Files(), QStringList{"vram.bin"});
+    EXPECT_THROW(tilmo::SavePicture(Picture(PixelFormat::pf8bit), dir_.File("./vram.bin"), stream.get()), plat::Error);
+    EXPECT_EQ(testsupport::ReadText(input), "raw input bytes");
+    EXPECT_EQ(dir_.Names(), std::set<std::string>{"vram.bin"});
 
-    tilmo::SavePicture(Picture(PixelFormat::pf8bit), Path("other.bmp"), stream.get());
-    EXPECT_TRUE(plat::FileExists(Path("other.bmp")));
+    tilmo::SavePicture(Picture(PixelFormat::pf8bit), dir_.File("other.bmp"), stream.get());
+    EXPECT_TRUE(plat::FileExists(dir_.File("other.bmp")));
 }
 
 TEST_F(SavePictureTest, AFailedWriteLeavesTheOldFile)
 {
-    EXPECT_THROW(tilmo::SavePicture(Picture(PixelFormat::pf24bit), Path("missing/out.png")), plat::Error);
-    const std::string target = Path("keep.bmp");
-    ASSERT_TRUE(QDir().mkdir(QString::fromStdString(target)));  // a folder cannot be replaced by the rename
+    EXPECT_THROW(tilmo::SavePicture(Picture(PixelFormat::pf24bit), dir_.File("missing/out.png")), plat::Error);
+    const std::string target = dir_.File("keep.bmp");
+    ASSERT_TRUE(std::filesystem::create_directory(target));  // a folder cannot be replaced by the rename
     EXPECT_THROW(tilmo::SavePicture(Picture(PixelFormat::pf24bit), target), plat::Error);
     EXPECT_TRUE(plat::DirectoryExists(target));
-    EXPECT_TRUE(Files().isEmpty());
+    EXPECT_EQ(dir_.Names(), std::set<std::string>{"keep.bmp"});  // and no temporary file beside it
 }
 
 // A target the user may not write is refused and left as it was, in both

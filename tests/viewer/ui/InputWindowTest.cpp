@@ -5,18 +5,17 @@
 #include <QLineEdit>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <filesystem>
-#include <fstream>
 
 #include "platform/TextCodec.h"
 #include "platform/gui/MessageBox.h"
 #include "tests/support/RecordingBoxes.h"
 #include "tests/support/SavestateBuilders.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TempDir.h"
 #include "viewer/core/UINI.h"
 #include "viewer/ui/TilmoApp.h"
 #include "viewer/ui/WindowHelpers.h"
@@ -44,21 +43,18 @@ QString Current(const QTreeWidget* list)
 
 class InputWindowTest : public QObject {
     Q_OBJECT
-    QTemporaryDir dir_;
+    testsupport::TempDir dir_{"tilmo-input"};
     RecordingBoxes boxes_;
     ScriptedDialogs folders_;
     QString states_;  // the folder of the states, with a trailing "/"
 
-    void WriteIni(const QString& text)
-    {
-        std::ofstream(dir_.filePath("Tilmo.ini").toStdString(), std::ios::binary) << text.toStdString();
-    }
+    void WriteIni(const QString& text) { testsupport::WriteText(dir_.File("Tilmo.ini"), text.toStdString()); }
 
     void Start(const QString& inputSection = QString(), bool showInput = true)
     {
         WriteIni("[Form_Input]\r\ncur_Path=" + states_ + "\r\n" + inputSection);
         SetStartArguments({});
-        InitUnits((dir_.path() + "/").toStdString());
+        InitUnits(dir_.Path().string() + "/");
         CreateWindows();
         Form_Main->show();
         QTRY_VERIFY_WITH_TIMEOUT(Form_Main->StartupDone(), 5000);
@@ -94,20 +90,19 @@ class InputWindowTest : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY(dir_.isValid());
-        states_ = dir_.filePath("states") + "/";
+        states_ = QString::fromStdString(dir_.File("states")) + "/";
         QDir().mkpath(states_ + "sub/deeper");
         using namespace fixtures;
         const std::string s = states_.toStdString();
-        WriteFile(s + "SLUS_012.34.000", GzipMember(EpsxeState(false, 2, "SLUS_012.34")));
-        WriteFile(s + "SLUS_012.34.000.pic", PreviewBytes(4));
-        WriteFile(s + "SLUS01234.003", GzipMember(PcsxState(kPcsx19Magic)));
-        WriteFile(s + "SLUS01234.010", GzipMember(PcsxState(kPcsx19Magic)));
-        WriteFile(s + "quicksave_SLUS_012.34_5.psv", PsxQuicksave(PsxStandardBlocks()));
-        WriteFile(s + "game.001", GzipMember(PcsxState(kPcsx15Magic)));
-        WriteFile(s + "readme.txt", "text");
-        std::ofstream(dir_.filePath("psx_serials.txt").toStdString(), std::ios::binary)
-            << "SLUS_012.34\tNTSC-U\tCD1\t650MB\t1/1\tExample Game\tnotes\r\n";
+        testsupport::WriteText(s + "SLUS_012.34.000", GzipMember(EpsxeState(false, 2, "SLUS_012.34")));
+        testsupport::WriteText(s + "SLUS_012.34.000.pic", PreviewBytes(4));
+        testsupport::WriteText(s + "SLUS01234.003", GzipMember(PcsxState(kPcsx19Magic)));
+        testsupport::WriteText(s + "SLUS01234.010", GzipMember(PcsxState(kPcsx19Magic)));
+        testsupport::WriteText(s + "quicksave_SLUS_012.34_5.psv", PsxQuicksave(PsxStandardBlocks()));
+        testsupport::WriteText(s + "game.001", GzipMember(PcsxState(kPcsx15Magic)));
+        testsupport::WriteText(s + "readme.txt", "text");
+        testsupport::WriteText(dir_.File("psx_serials.txt"),
+                               "SLUS_012.34\tNTSC-U\tCD1\t650MB\t1/1\tExample Game\tnotes\r\n");
     }
 
     void init()
@@ -206,7 +201,7 @@ private slots:
         // Enter on ".." goes up too; a double click on "states" enters it again.
         Select(Form_Input->LV_Files, "..");
         Key(Form_Input->LV_Files, Qt::Key_Return);
-        QCOMPARE(QString::fromStdString(Form_Input->CurPath), dir_.path() + "/");
+        QCOMPARE(QString::fromStdString(Form_Input->CurPath), QString::fromStdString(dir_.Path().string() + "/"));
         QCOMPARE(Current(Form_Input->LV_Files), QStringLiteral("states"));
         Form_Input->GUI_DblClickFiles();
         QCOMPARE(QString::fromStdString(Form_Input->CurPath), states_);
@@ -275,14 +270,14 @@ private slots:
     void namesAsBytesAndSerialsInEitherCase()
     {
         using namespace fixtures;
-        const std::string odd = (dir_.path() + "/odd/").toStdString();
+        const std::string odd = dir_.Path().string() + "/odd/";
         const std::string folder = odd + "d\xEFr/";
         std::filesystem::create_directories(folder);  // bytes: QDir would take them as text
         const std::string pcsx15 = GzipMember(PcsxState(kPcsx15Magic));
-        WriteFile(odd + "TWIN.000", pcsx15);
-        WriteFile(odd + "twin.000", pcsx15);
-        WriteFile(odd + "caf\xE9.000", pcsx15);
-        WriteFile(folder + "x\xFF.bin", "raw");
+        testsupport::WriteText(odd + "TWIN.000", pcsx15);
+        testsupport::WriteText(odd + "twin.000", pcsx15);
+        testsupport::WriteText(odd + "caf\xE9.000", pcsx15);
+        testsupport::WriteText(folder + "x\xFF.bin", "raw");
         Start();
         Form_Input->SetPathField(odd);
         QVERIFY(Form_Input->CurPath == odd);
@@ -331,7 +326,7 @@ private slots:
         // Paths that are not UTF-8 reach the settings file as empty values.
         Form_Input->SetPathField(folder);
         Form_Main->close();
-        const std::string ini = fixtures::ReadFile(dir_.filePath("Tilmo.ini").toStdString());
+        const std::string ini = testsupport::ReadText(dir_.File("Tilmo.ini"));
         QVERIFY(plat::IsValidUtf8(ini));
         QVERIFY(ini.find("\r\ncur_Path=\r\n") != std::string::npos);
         QVERIFY(ini.find("\r\nLastLoaded=\r\n") != std::string::npos);

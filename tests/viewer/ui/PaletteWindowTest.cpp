@@ -1,13 +1,11 @@
 // The palette window's export: a click on the picture, the dialog's filter,
 // the file written or the error shown.
-#include <QTemporaryDir>
 #include <QTest>
-#include <fstream>
-#include <sstream>
 
 #include "platform/gui/MessageBox.h"
 #include "tests/support/RecordingBoxes.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TempDir.h"
 #include "viewer/core/ColorTables.h"
 #include "viewer/core/PaletteExport.h"
 #include "viewer/core/UShared.h"
@@ -21,14 +19,6 @@
 using namespace tilmo;
 
 namespace {
-std::string ReadAll(const QString& path)
-{
-    std::ifstream in(path.toStdString(), std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 TPalette Fixture()
 {
     TPalette p{};
@@ -41,16 +31,16 @@ TPalette Fixture()
 
 class PaletteWindowTest : public QObject {
     Q_OBJECT
-    QTemporaryDir dir_;
+    testsupport::TempDir dir_{"tilmo-palette"};
     RecordingBoxes boxes_;
     ScriptedDialogs dialogs_;
 
-    QString Path(const QString& name) const { return dir_.filePath(name); }
+    QString Path(const QString& name) const { return QString::fromStdString(dir_.File(name.toStdString())); }
 
     void Start(const std::vector<std::string>& args = {})
     {
         SetStartArguments(args);
-        InitUnits((dir_.path() + "/").toStdString());
+        InitUnits(dir_.Path().string() + "/");
         CreateWindows();
         Form_Main->show();
         QTRY_VERIFY_WITH_TIMEOUT(Form_Main->StartupDone(), 5000);
@@ -68,7 +58,6 @@ class PaletteWindowTest : public QObject {
 private slots:
     void init()
     {
-        QVERIFY(dir_.isValid());
         QFile::remove(Path("Tilmo.ini"));
         plat::SetMessageBoxHost(&boxes_);
         plat::SetFileDialogHost(&dialogs_);
@@ -103,12 +92,12 @@ private slots:
         QFETCH(int, size);
         Start();
         const QString target = Path(name);
-        std::ofstream(target.toStdString(), std::ios::binary) << "an older file, replaced without a question";
+        testsupport::WriteText(target.toStdString(), "an older file, replaced without a question");
         Answer(target, filter);
         ClickPicture();
         QCOMPARE(dialogs_.files.size(), size_t(1));
         QVERIFY2(boxes_.texts.isEmpty(), qPrintable(boxes_.texts.join('\n')));
-        const std::string bytes = ReadAll(target);
+        const std::string bytes = testsupport::ReadText(target.toStdString());
         QCOMPARE(bytes.size(), size_t(size));
         QVERIFY(bytes == PaletteFileBytes(Fixture(), *PaletteLayoutOfFilter(filter)));
         QCOMPARE(Form_Palette->DialogSave.FilterIndex, filter);
@@ -142,27 +131,27 @@ private slots:
         QCOMPARE(Form_Palette->DialogSave.FilterIndex, 6);
         Answer(Path("then.pal"), 1);
         ClickPicture();
-        QCOMPARE(ReadAll(Path("then.pal")).size(), size_t(3349));
+        QCOMPARE(testsupport::ReadText(Path("then.pal").toStdString()).size(), size_t(3349));
     }
 
     void savingOntoTheCurrentRawInputIsRefused()
     {
         const QString input = Path("vram.bin");
         const std::string content(4096, '\x11');
-        std::ofstream(input.toStdString(), std::ios::binary) << content;
+        testsupport::WriteText(input.toStdString(), content);
         Start({input.toStdString()});
         QVERIFY(Form_Input->FileInput);
         Answer(input, 2);
         ClickPicture();
         QCOMPARE(boxes_.texts.size(), 1);
         QVERIFY2(boxes_.texts.first().contains("vram.bin"), qPrintable(boxes_.texts.first()));
-        QVERIFY(ReadAll(input) == content);
+        QVERIFY(testsupport::ReadText(input.toStdString()) == content);
     }
 
     void aReadOnlyTargetIsReportedAndKept()
     {
         const QString target = Path("read-only.pal");
-        std::ofstream(target.toStdString(), std::ios::binary) << "old palette";
+        testsupport::WriteText(target.toStdString(), "old palette");
         QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
         Start();
         for (int filter = 1; filter <= 5; ++filter) {
@@ -171,10 +160,10 @@ private slots:
             ClickPicture();
             QCOMPARE(boxes_.texts.size(), 1);
             QVERIFY2(boxes_.texts.first().contains("read-only.pal"), qPrintable(boxes_.texts.first()));
-            QCOMPARE(ReadAll(target), std::string("old palette"));
+            QCOMPARE(testsupport::ReadText(target.toStdString()), std::string("old palette"));
         }
-        QCOMPARE(QDir(dir_.path()).entryList({"*read-only.pal*"}, QDir::Files | QDir::Hidden),
-                 QStringList{"read-only.pal"});
+        const QDir folder(QString::fromStdString(dir_.Path().string()));
+        QCOMPARE(folder.entryList({"*read-only.pal*"}, QDir::Files | QDir::Hidden), QStringList{"read-only.pal"});
     }
 };
 

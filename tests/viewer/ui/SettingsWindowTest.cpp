@@ -1,15 +1,15 @@
 // The main window's section of the settings file across a close and a new start.
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
-#include <fstream>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/gui/MessageBox.h"
 #include "tests/support/RecordingBoxes.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/Unprivileged.h"
 #include "tools/SampleVram.h"
 #include "viewer/core/FileDialog.h"
@@ -23,25 +23,17 @@
 
 using namespace tilmo;
 
-namespace {
-std::string ReadAll(const QString& path)
-{
-    std::ifstream in(path.toStdString(), std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), {});
-}
-}  // namespace
-
 class SettingsWindowTest : public QObject {
     Q_OBJECT
-    QTemporaryDir dir_;
+    testsupport::TempDir dir_{"tilmo-settings"};
     RecordingBoxes boxes_;
 
-    QString Ini() const { return dir_.filePath("Tilmo.ini"); }
+    std::string Ini() const { return dir_.File("Tilmo.ini"); }
 
     void Start()
     {
         SetStartArguments({});
-        InitUnits((dir_.path() + "/").toStdString());
+        InitUnits(dir_.Path().string() + "/");
         CreateWindows();
         Form_Main->show();
         QTRY_VERIFY_WITH_TIMEOUT(Form_Main->StartupDone(), 5000);
@@ -53,12 +45,12 @@ class SettingsWindowTest : public QObject {
         DestroyWindows();
     }
 
-    void WriteIni(const std::string& text) { std::ofstream(Ini().toStdString(), std::ios::binary) << text; }
+    void WriteIni(const std::string& text) { testsupport::WriteText(Ini(), text); }
 
 private slots:
     void init()
     {
-        QFile::remove(Ini());
+        std::filesystem::remove(Ini());
         plat::SetMessageBoxHost(&boxes_);
         boxes_.texts.clear();
     }
@@ -99,7 +91,7 @@ private slots:
         Stop();
 
         // The section holds every key in the order the window writes them.
-        const std::string text = ReadAll(Ini());
+        const std::string text = testsupport::ReadText(Ini());
         const char* const keys[] = {"[Form_Main]",
                                     "Pos=",
                                     "Size=",
@@ -187,11 +179,11 @@ private slots:
     {
         WriteIni("[Form_Main]\r\nBPP=2\r\n");
         Start();
-        ProgramFolder = (dir_.path() + "/no such folder/").toStdString();
+        ProgramFolder = dir_.Path().string() + "/no such folder/";
         Stop();
         QCOMPARE(boxes_.texts.size(), 1);
         QVERIFY(boxes_.texts.front().contains("Tilmo.ini"));
-        QCOMPARE(ReadAll(Ini()), std::string("[Form_Main]\r\nBPP=2\r\n"));
+        QCOMPARE(testsupport::ReadText(Ini()), std::string("[Form_Main]\r\nBPP=2\r\n"));
     }
 
     // A settings file that may not be written is refused like any failure to
@@ -203,21 +195,21 @@ private slots:
     {
         const std::string old = "[Form_Main]\r\nBPP=2\r\n";
         WriteIni(old);
-        ::chmod(Ini().toLocal8Bit().constData(), 0444);
+        ::chmod(Ini().c_str(), 0444);
         Start();
         Form_Main->close();
         QVERIFY(!Form_Main->isVisible());
         Stop();
         QCOMPARE(boxes_.texts.size(), 1);
         QVERIFY2(boxes_.texts.front().contains("Tilmo.ini"), qPrintable(boxes_.texts.front()));
-        QCOMPARE(ReadAll(Ini()), old);
-        QFile::remove(Ini());
+        QCOMPARE(testsupport::ReadText(Ini()), old);
+        std::filesystem::remove(Ini());
 
         if (::geteuid() != 0)
             return;
         WriteIni(old);
-        ::chmod(Ini().toLocal8Bit().constData(), 0644);
-        ::chmod(dir_.path().toLocal8Bit().constData(), 0777);
+        ::chmod(Ini().c_str(), 0644);
+        dir_.OpenToEveryone();
         Start();
         boxes_.texts.clear();
         const std::string child = testsupport::RunUnprivileged([this]() -> std::string {
@@ -229,8 +221,8 @@ private slots:
             return "";
         });
         QCOMPARE(child, std::string());
-        QCOMPARE(ReadAll(Ini()), old);
-        ::chmod(dir_.path().toLocal8Bit().constData(), 0700);
+        QCOMPARE(testsupport::ReadText(Ini()), old);
+        ::chmod(dir_.Path().c_str(), 0700);
     }
 };
 

@@ -1,13 +1,11 @@
 // The shared window helpers, with the dialogs answered through the hosts.
 #include <QApplication>
-#include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QStatusBar>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -20,17 +18,12 @@
 #include "platform/gui/MessageBox.h"
 #include "tests/support/RecordingBoxes.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TempDir.h"
 #include "viewer/core/UShared.h"
 #include "viewer/ui/StatusBar.h"
 #include "viewer/ui/WindowHelpers.h"
 
 using namespace tilmo;
-
-namespace {
-
-std::string S(const QString& s) { return s.toStdString(); }
-
-}  // namespace
 
 class SharedGuiTest : public QObject {
     Q_OBJECT
@@ -61,8 +54,8 @@ private slots:
 
     void saveDialogWithoutItsFolderOpensInHome()
     {
-        QTemporaryDir tmp;
-        const std::string gone = S(tmp.path()) + "/deleted/";
+        testsupport::TempDir tmp;
+        const std::string gone = tmp.File("deleted/");
         for (const std::string& dir : {gone, std::string()}) {
             TFileDialog d = SaveDialog(dir);
             host_.answer = {};
@@ -77,25 +70,25 @@ private slots:
 
     void confirmRemembersFolderAndBareName()
     {
-        QTemporaryDir tmp;
-        const std::string dir = S(tmp.path()) + "/";
+        testsupport::TempDir tmp;
+        const std::string dir = tmp.Path().string() + "/";
         TFileDialog d = SaveDialog(dir);
-        host_.answer = {true, S(tmp.path()) + "/pal/a.pal", 3};
+        host_.answer = {true, tmp.File("pal/a.pal"), 3};
         QVERIFY(RunFileDialog(d));
         QCOMPARE(host_.files.back().folder, dir);  // an existing folder is kept
         QCOMPARE(host_.files.back().fileName, std::string("old.png"));
-        QCOMPARE(LastFileName, S(tmp.path()) + "/pal/a.pal");
-        QCOMPARE(d.InitialDir, S(tmp.path()) + "/pal/");
+        QCOMPARE(LastFileName, tmp.File("pal/a.pal"));
+        QCOMPARE(d.InitialDir, tmp.File("pal/"));
         QCOMPARE(d.FileName, std::string("a.pal"));
         QCOMPARE(d.FilterIndex, 3);
     }
 
     void cancelChangesNothing()
     {
-        QTemporaryDir tmp;
-        const std::string dir = S(tmp.path()) + "/";
+        testsupport::TempDir tmp;
+        const std::string dir = tmp.Path().string() + "/";
         TFileDialog d = SaveDialog(dir);
-        host_.answer = {false, S(tmp.path()) + "/ignored.png", 1};
+        host_.answer = {false, tmp.File("ignored.png"), 1};
         QVERIFY(!RunFileDialog(d));
         QCOMPARE(LastFileName, std::string("/previous/choice.bmp"));
         QCOMPARE(d.InitialDir, dir);
@@ -131,10 +124,10 @@ private slots:
     void realSaveDialogReportsTheChosenFilter()
     {
         plat::SetFileDialogHost(nullptr);
-        QTemporaryDir tmp;
-        const std::string existing = S(tmp.path()) + "/a.pal";
-        QFile(QString::fromStdString(existing)).open(QIODevice::WriteOnly);
-        TFileDialog d = SaveDialog(S(tmp.path()) + "/");
+        testsupport::TempDir tmp;
+        const std::string existing = tmp.File("a.pal");
+        testsupport::WriteText(existing, "");
+        TFileDialog d = SaveDialog(tmp.Path().string() + "/");
         d.Filter = "JASC palette (*.pal)|*.pal|RAW (5-bit values, 512 bytes)|*.*|"
                    "RAW (8-bit values, 768 bytes)|*.*|all files|*.*";
         d.FilterIndex = 2;
@@ -168,20 +161,20 @@ private slots:
 
     void browseStartsAtAnExistingFolderWithWindowsDisabled()
     {
-        QTemporaryDir tmp;
+        testsupport::TempDir tmp;
         QWidget window;
         window.show();
         bool disabledWhileOpen = false;
         host_.during = [&] { disabledWhileOpen = !window.isEnabled(); };
-        host_.folder = S(tmp.path()) + "/chosen";
-        std::string path = S(tmp.path());
+        host_.folder = tmp.File("chosen");
+        std::string path = tmp.Path().string();
         QVERIFY(BrowseForFolder(QString(), path, QPoint(300, 200)));
-        QCOMPARE(host_.folderStart, S(tmp.path()));
+        QCOMPARE(host_.folderStart, tmp.Path().string());
         QCOMPARE(host_.folderCentre, QPoint(300, 200));
         QVERIFY(host_.modalWhileOpen);
         QVERIFY(disabledWhileOpen);
         QVERIFY(window.isEnabled());
-        QCOMPARE(path, S(tmp.path()) + "/chosen");
+        QCOMPARE(path, tmp.File("chosen"));
     }
 
     void browseWithAMissingFolderPreselectsNothing()
