@@ -339,7 +339,7 @@ int main(int argc, char** argv)
             out += static_cast<char>(skip >> (8 * i));
         return out;
     };
-    Seed("coords", "spec_example", fields({"0", "490", "16", "42", "32", "64", "10"}, 0, 0) + ini);
+    Seed("coords", "worked_example", fields({"0", "490", "16", "42", "32", "64", "10"}, 0, 0) + ini);
     Seed("coords", "odd_width_from_tilmo",
          fields({"512", "0", "0", "0", "33", "512", "0"}, 2 | 0xFC, 0) + Pieces({"/a/", "/b;c/", "x.pal"}));
     Seed("coords", "bad_field", fields({"$10", "x1f", "abc", "0", "5", "7", "3"}, 1, 7) + "[Form_Main]\r\nPalPos.x=1");
