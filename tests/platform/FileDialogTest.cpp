@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <memory>
 
 #include "platform/FileFilter.h"
 #include "platform/gui/FileDialog.h"
@@ -16,12 +17,13 @@
 namespace {
 
 // While the dialog is open: act on it once, then answer every question box
-// with Yes, noting that one was asked, until the dialog has gone.
-void WhileOpen(const std::function<void(QFileDialog*)>& act, bool& asked)
+// with Yes, noting that one was asked. The timer lives as long as the test
+// keeps what this returns, so no tick reaches a later test.
+std::unique_ptr<QTimer> WhileOpen(const std::function<void(QFileDialog*)>& act, bool& asked)
 {
-    auto* timer = new QTimer;
+    auto timer = std::make_unique<QTimer>();
     timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, act, &asked, acted = false]() mutable {
+    QObject::connect(timer.get(), &QTimer::timeout, [act, &asked, acted = false]() mutable {
         QWidget* modal = QApplication::activeModalWidget();
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             asked = true;
@@ -29,11 +31,10 @@ void WhileOpen(const std::function<void(QFileDialog*)>& act, bool& asked)
         } else if (auto* dlg = qobject_cast<QFileDialog*>(modal); dlg && !acted) {
             acted = true;
             act(dlg);
-        } else if (!modal && acted) {
-            timer->deleteLater();
         }
     });
     timer->start();
+    return timer;
 }
 
 plat::FileDialogRequest BitmapSave(const std::string& folder)
@@ -57,7 +58,7 @@ private slots:
         testsupport::TempDir dir;
         bool asked = false;
         QString shownName;
-        WhileOpen(
+        const auto answering = WhileOpen(
             [&](QFileDialog* dlg) {
                 shownName = dlg->objectName();
                 dlg->selectFile(QStringLiteral("pic"));
@@ -87,7 +88,8 @@ private slots:
         request.confirmOverwrite = confirmOverwrite;
         request.fileName = "old.bmp";
         bool asked = false;
-        WhileOpen([](QFileDialog* dlg) { QMetaObject::invokeMethod(dlg, "accept", Qt::QueuedConnection); }, asked);
+        const auto answering = WhileOpen(
+            [](QFileDialog* dlg) { QMetaObject::invokeMethod(dlg, "accept", Qt::QueuedConnection); }, asked);
         const plat::FileDialogAnswer answer = plat::ShowFileDialog(request, nullptr);
         QVERIFY(answer.confirmed);
         QCOMPARE(answer.fileName, dir.File("old.bmp"));
