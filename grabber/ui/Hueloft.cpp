@@ -409,6 +409,11 @@ void TForm1::but_loadClick()
 
 // --- number fields and Tilmo ------------------------------------------------
 
+namespace {
+// The unit's seven numbers as the core takes them.
+TFieldValues FieldValues() { return {PalX, PalY, ImgX, ImgY, ImgW, ImgH, SkipRows}; }
+}  // namespace
+
 void TForm1::EditSync()
 {
     QLineEdit* edits[kFieldCount] = {pal_x, pal_y, img_x, img_y, img_w, img_h, view_off};
@@ -453,15 +458,7 @@ void TForm1::but_totilmoClick()
 {
     EditSync();
     const std::string ini = ResFolder + kSettingsFile;
-    TFieldValues v;
-    v.PalX = PalX;
-    v.PalY = PalY;
-    v.ImgX = ImgX;
-    v.ImgY = ImgY;
-    v.ImgW = ImgW;
-    v.ImgH = ImgH;
-    v.SkipRows = SkipRows;
-    const std::array<int32_t, 6> values = ToTilmo(v);
+    const std::array<int32_t, 6> values = ToTilmo(FieldValues());
     try {
         for (size_t i = 0; i < values.size(); ++i)
             if (!plat::WriteProfileString(kTilmoSection, kTilmoKeys[i], std::to_string(values[i]), ini))
@@ -532,17 +529,7 @@ TImageMode TForm1::Mode() const
     return TImageMode::Full8;
 }
 
-TCoords TForm1::Coords() const
-{
-    TCoords c;
-    c.PalX = PalX;
-    c.PalY = PalY;
-    c.ImgX = ImgX;
-    c.ImgY = ImgY;
-    c.ImgW = ImgW;
-    c.ImgH = ImgH;
-    return c;
-}
+TCoords TForm1::Coords() const { return {PalX, PalY, ImgX, ImgY, ImgW, ImgH}; }
 
 std::optional<std::string> TForm1::ChooseTarget() { return RunFileDialog(save_file, this); }
 
