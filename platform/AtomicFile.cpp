@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/Error.h"
 #include "platform/Paths.h"
 
 namespace plat {
@@ -74,7 +75,7 @@ AtomicFile::~AtomicFile()
 
 bool AtomicFile::Fail(int code)
 {
-    error_ = target_ + ": " + std::strerror(code);
+    error_ = std::strerror(code);
     failed_ = true;
     return false;
 }
@@ -170,6 +171,13 @@ bool WriteFileAtomic(const std::string& target, std::string_view content, std::s
     if (!ok && error)
         *error = f.Error();
     return ok;
+}
+
+void SaveFileAtomic(const std::string& target, std::string_view content)
+{
+    std::string reason;
+    if (!WriteFileAtomic(target, content, &reason))
+        throw FileSaveError(target, reason);
 }
 
 }  // namespace plat

@@ -30,6 +30,7 @@ public:
     // Syncs, names the temporary file and renames it over the target; false
     // on any failure, in which case the target is untouched.
     bool Commit();
+    // The system's reason for the failure, without the file's name.
     const std::string& Error() const { return error_; }
     const std::string& Target() const { return target_; }
 
@@ -44,8 +45,10 @@ private:
 };
 
 // One-shot form: the whole content at once. Returns false and fills error
-// on failure.
+// with the reason on failure.
 bool WriteFileAtomic(const std::string& target, std::string_view content, std::string* error = nullptr);
+// The same, raising FileSaveError (platform/Error.h) on failure.
+void SaveFileAtomic(const std::string& target, std::string_view content);
 
 // The steps of a write, in their order; Named only for an unnamed file.
 enum class AtomicStep { Created, Written, Synced, Named, Replaced };

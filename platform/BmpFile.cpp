@@ -161,13 +161,7 @@ void SaveBmpFile(const TBitmap& bitmap, const std::string& fileName)
         throw Error("Cannot save an empty picture (" + std::to_string(bitmap.Width()) + " x " +
                     std::to_string(bitmap.Height()) + " pixels) to \"" + fileName + "\".");
     const std::vector<uint8_t> bytes = EncodeBmp(bitmap);
-    std::string error;
-    if (!WriteFileAtomic(fileName, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-                         &error)) {
-        if (error.starts_with(fileName + ": "))
-            error.erase(0, fileName.size() + 2);
-        throw Error("Cannot write file \"" + fileName + "\". " + error);
-    }
+    SaveFileAtomic(fileName, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 BmpResult DecodeBmp(std::span<const uint8_t> data, TBitmap& out, BmpInfo* info)

@@ -89,13 +89,7 @@ std::vector<uint8_t> EncodePng(const TBitmap& bitmap)
 void SavePngFile(const TBitmap& bitmap, const std::string& fileName)
 {
     const std::vector<uint8_t> bytes = EncodePng(bitmap);
-    std::string error;
-    if (!WriteFileAtomic(fileName, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-                         &error)) {
-        if (error.starts_with(fileName + ": "))
-            error.erase(0, fileName.size() + 2);
-        throw Error("Cannot write file \"" + fileName + "\". " + error);
-    }
+    SaveFileAtomic(fileName, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 }  // namespace plat

@@ -70,8 +70,7 @@ void TMemoryStream::SetSize(int64_t size)
 
 // --- file stream
 
-TFileStream::TFileStream(int fd, std::string path, int64_t size, bool writable)
-    : fd_(fd), path_(std::move(path)), size_(size), writable_(writable)
+TFileStream::TFileStream(int fd, std::string path, int64_t size) : fd_(fd), path_(std::move(path)), size_(size)
 {
     struct stat st { };
     if (fstat(fd_, &st) == 0) {
@@ -112,15 +111,7 @@ std::unique_ptr<TFileStream> TFileStream::OpenRead(const std::string& path)
     const int flags = fcntl(fd, F_GETFL);
     if (flags >= 0)
         fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    return std::unique_ptr<TFileStream>(new TFileStream(fd, path, static_cast<int64_t>(st.st_size), false));
-}
-
-std::unique_ptr<TFileStream> TFileStream::Create(const std::string& path)
-{
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
-    if (fd < 0)
-        return nullptr;
-    return std::unique_ptr<TFileStream>(new TFileStream(fd, path, 0, true));
+    return std::unique_ptr<TFileStream>(new TFileStream(fd, path, static_cast<int64_t>(st.st_size)));
 }
 
 int64_t TFileStream::Read(void* buffer, int64_t count)
@@ -143,25 +134,6 @@ int64_t TFileStream::Read(void* buffer, int64_t count)
         std::memset(out + got, 0, static_cast<size_t>(want - got));
     pos_ += want;
     return want;
-}
-
-int64_t TFileStream::Write(const void* buffer, int64_t count)
-{
-    if (!writable_ || count <= 0)
-        return 0;
-    const auto* in = static_cast<const uint8_t*>(buffer);
-    int64_t done = 0;
-    while (done < count) {
-        const ssize_t r = ::pwrite(fd_, in + done, static_cast<size_t>(count - done), pos_ + done);
-        if (r < 0 && errno == EINTR)
-            continue;
-        if (r <= 0)
-            break;
-        done += r;
-    }
-    pos_ += done;
-    size_ = std::max(size_, pos_);
-    return done;
 }
 
 int64_t TFileStream::Seek(int64_t offset, SeekOrigin origin)

@@ -68,12 +68,11 @@ public:
     // writers are kept out; a foreign write lock makes the open fail.
     // Returns null on any failure.
     static std::unique_ptr<TFileStream> OpenRead(const std::string& path);
-    // Opens (creating or truncating) a file for writing; null on failure.
-    static std::unique_ptr<TFileStream> Create(const std::string& path);
     ~TFileStream() override;
 
     int64_t Read(void* buffer, int64_t count) override;
-    int64_t Write(const void* buffer, int64_t count) override;
+    // Files are only read; every rewrite goes through the atomic writer.
+    int64_t Write(const void*, int64_t) override { return 0; }
     int64_t Seek(int64_t offset, SeekOrigin origin) override;
     int64_t Size() override { return size_; }
 
@@ -82,12 +81,11 @@ public:
     bool IsSameFile(const std::string& path) const;
 
 private:
-    TFileStream(int fd, std::string path, int64_t size, bool writable);
+    TFileStream(int fd, std::string path, int64_t size);
     int fd_;
     std::string path_;
     int64_t size_;
     int64_t pos_ = 0;
-    bool writable_;
     uint64_t dev_ = 0, ino_ = 0;
 };
 

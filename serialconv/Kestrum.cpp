@@ -33,6 +33,8 @@ struct IoFailure {
     throw IoFailure{what + ": " + std::strerror(code != 0 ? code : EIO)};
 }
 
+[[noreturn]] void FailWrite(const plat::AtomicFile& file) { throw IoFailure{file.Target() + ": " + file.Error()}; }
+
 std::string InFolder(const std::string& folder, const std::string& name)
 {
     if (folder.empty())
@@ -76,7 +78,7 @@ std::string ReadAll(plat::TFileStream& file)
 void WriteOut(plat::AtomicFile& file, std::string& pending)
 {
     if (!pending.empty() && !file.Write(pending))
-        throw IoFailure{file.Error()};
+        FailWrite(file);
     pending.clear();
 }
 
@@ -95,7 +97,7 @@ int Run(std::istream& in, std::ostream& out, std::ostream& err, const std::strin
         CheckReplaceable(serialListPath);
         plat::AtomicFile serialList(serialListPath);
         if (!serialList.Open())
-            throw IoFailure{serialList.Error()};
+            FailWrite(serialList);
 
         Say(out, "Starting...");
         const QStringList lines = plat::SplitLines(plat::DecodeText(ReadAll(*gameList)));
@@ -113,7 +115,7 @@ int Run(std::istream& in, std::ostream& out, std::ostream& err, const std::strin
         // The list is whole on disk before the user is told so and asked
         // for Enter, so a break during the wait loses nothing.
         if (!serialList.Commit())
-            throw IoFailure{serialList.Error()};
+            FailWrite(serialList);
         Say(out, "Finished.");
 
         std::string enter;

@@ -10,10 +10,7 @@ namespace tinctor {
 
 void WriteWholeFile(const std::string& fileName, const std::vector<uint8_t>& bytes)
 {
-    std::string error;
-    if (!plat::WriteFileAtomic(fileName, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-                               &error))
-        throw plat::Error("Cannot write file \"" + fileName + "\". " + error);
+    plat::SaveFileAtomic(fileName, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 void RemoveFileQuietly(const std::string& fileName) { std::remove(fileName.c_str()); }

@@ -103,7 +103,7 @@ TEST(AtomicFile, RefusesATargetTheUserMayNotWrite)
     ::chmod(noBits.c_str(), 0444);
     std::string err;
     EXPECT_FALSE(plat::WriteFileAtomic(noBits, "new", &err));
-    EXPECT_NE(err.find("no-write-bits.pal"), std::string::npos) << err;
+    EXPECT_EQ(err, "Permission denied");  // the reason only: callers name the file
     EXPECT_EQ(ReadText(noBits), "old");
 
     EXPECT_EQ(dir.Names(), std::set<std::string>{"no-write-bits.pal"});

@@ -96,14 +96,8 @@ void SavePaletteFile(const TPalette& palette, TPaletteLayout layout, const std::
     // Renaming a new file over the open input would leave the viewer showing
     // a file that no longer has a name, so the current input is refused.
     if (currentRawInput && currentRawInput->IsSameFile(fileName))
-        throw plat::Error("Cannot create file \"" + fileName + "\". The file is in use as the current input.");
-    const std::string bytes = PaletteFileBytes(palette, layout);
-    std::string error;
-    if (!plat::WriteFileAtomic(fileName, bytes, &error)) {
-        if (error.starts_with(fileName + ": "))
-            error.erase(0, fileName.size() + 2);
-        throw plat::Error("Cannot write file \"" + fileName + "\". " + error);
-    }
+        throw plat::FileSaveError(fileName, "The file is in use as the current input.", plat::FileStep::Create);
+    plat::SaveFileAtomic(fileName, PaletteFileBytes(palette, layout));
 }
 
 }  // namespace tilmo

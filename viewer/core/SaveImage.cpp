@@ -24,7 +24,7 @@ void SavePicture(const plat::TBitmap& picture, const std::string& fileName, cons
     // Renaming a new file over the open input would leave the viewer showing
     // a file that no longer has a name, so the current input is refused.
     if (currentRawInput && currentRawInput->IsSameFile(fileName))
-        throw plat::Error("Cannot create file \"" + fileName + "\". The file is in use as the current input.");
+        throw plat::FileSaveError(fileName, "The file is in use as the current input.", plat::FileStep::Create);
     if (LowerFileExt(fileName) == ".png")
         plat::SavePngFile(picture, fileName);
     else

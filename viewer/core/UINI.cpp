@@ -354,13 +354,8 @@ void TINI::SaveToFile(const std::string& fileName) const
     const std::string text = SaveToText();
     plat::AtomicFile file(fileName);
     const bool created = file.Open();
-    if (!created || !file.Write(text) || !file.Commit()) {
-        std::string reason = file.Error();
-        if (const std::string prefix = fileName + ": "; reason.starts_with(prefix))
-            reason.erase(0, prefix.size());
-        throw plat::Error(std::string(created ? "Cannot write file \"" : "Cannot create file \"") + fileName + "\". " +
-                          reason);
-    }
+    if (!created || !file.Write(text) || !file.Commit())
+        throw plat::FileSaveError(fileName, file.Error(), created ? plat::FileStep::Write : plat::FileStep::Create);
 }
 
 bool TINI::ReadString(const std::string& key, std::string& value) const

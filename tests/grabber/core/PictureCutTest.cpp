@@ -3,9 +3,11 @@
 #include "grabber/core/PixelFormats.h"
 #include "platform/Error.h"
 #include "tests/grabber/core/CoreSupport.h"
+#include "tests/support/Errors.h"
 
 using namespace tinctor;
 using namespace tinctor::test;
+using testsupport::ErrorOf;
 
 namespace {
 
@@ -201,9 +203,12 @@ TEST(PictureCut, Failures)
     // work bitmap stays at 24 bits.
     WriteBytes(dir.File("b.bmp"), {1, 2, 3});
     std::filesystem::permissions(dir.File("b.bmp"), std::filesystem::perms::owner_read);
+    // Greyscale goes through the bitmap writer, the others through the
+    // indexed file's own; both name the file once.
+    const std::string refused = "Cannot write file \"" + dir.File("b.bmp") + "\". Permission denied";
     for (TImageMode mode : {TImageMode::Grayscale, TImageMode::Image8, TImageMode::Palette8, TImageMode::Full8}) {
-        EXPECT_THROW(ImgGet8(p, mode, kRect, Choose(dir.File("b.bmp"))), plat::Error);
-        EXPECT_THROW(ImgGet4(p, mode, kRect, Choose(dir.File("b.bmp"))), plat::Error);
+        EXPECT_EQ(ErrorOf([&] { ImgGet8(p, mode, kRect, Choose(dir.File("b.bmp"))); }), refused);
+        EXPECT_EQ(ErrorOf([&] { ImgGet4(p, mode, kRect, Choose(dir.File("b.bmp"))); }), refused);
         EXPECT_EQ(ReadBytes(dir.File("b.bmp")), (std::vector<uint8_t>{1, 2, 3}));
         EXPECT_EQ(p.Work.Format(), plat::PixelFormat::pf24bit);
     }

@@ -4,9 +4,11 @@
 
 #include <climits>
 #include <filesystem>
+#include <sys/stat.h>
 #include <variant>
 
 #include "platform/Error.h"
+#include "tests/support/Errors.h"
 #include "tests/support/TempDir.h"
 #include "viewer/core/UINI.h"
 
@@ -380,12 +382,17 @@ TEST_F(IniFile, SavingReplacesTheWholeFileOrLeavesTheOldOne)
     empty.SaveToFile(path);
     EXPECT_EQ(ReadText(path), "");
 
-    try {
-        ini.SaveToFile(dir_.File("no such folder/Tilmo.ini"));
-        FAIL() << "no error";
-    } catch (const plat::Error& e) {
-        EXPECT_EQ(std::string(e.what()).rfind("Cannot create file \"", 0), 0u) << e.what();
-    }
+    // The new file cannot be made: the first form of the message, the file
+    // named once.
+    const std::string missing = dir_.File("no such folder/Tilmo.ini");
+    EXPECT_EQ(testsupport::ErrorOf([&] { ini.SaveToFile(missing); }),
+              "Cannot create file \"" + missing + "\". No such file or directory");
+    const std::string readOnly = dir_.File("ro.ini");
+    WriteText(readOnly, "[Form_Main]\r\n");
+    ::chmod(readOnly.c_str(), 0444);
+    EXPECT_EQ(testsupport::ErrorOf([&] { ini.SaveToFile(readOnly); }),
+              "Cannot create file \"" + readOnly + "\". Permission denied");
+    EXPECT_EQ(ReadText(readOnly), "[Form_Main]\r\n");
 
     // A target that cannot be replaced (here a folder) fails at the rename:
     // the old one stays and no temporary file is left behind.
@@ -394,7 +401,7 @@ TEST_F(IniFile, SavingReplacesTheWholeFileOrLeavesTheOldOne)
     WriteText(folder + "/inside", "keep");
     EXPECT_THROW(ini.SaveToFile(folder), plat::Error);
     EXPECT_EQ(ReadText(folder + "/inside"), "keep");
-    EXPECT_EQ(dir_.Names(), (std::set<std::string>{"Tilmo.ini", "busy.ini"}));
+    EXPECT_EQ(dir_.Names(), (std::set<std::string>{"Tilmo.ini", "busy.ini", "ro.ini"}));
 }
 
 TEST(IniStore, TextThatIsNotUtf8IsWrittenAsUtf8)

@@ -8,6 +8,7 @@
 
 #include "platform/Error.h"
 #include "platform/Stream.h"
+#include "tests/support/Errors.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Unprivileged.h"
 #include "viewer/core/PaletteExport.h"
@@ -170,12 +171,8 @@ TEST(SavePaletteFile, AReadOnlyTargetIsRefusedAndKept)
     const std::string noBits = dir.File("no-write-bits.pal");
     testsupport::WriteText(noBits, "old palette");
     ::chmod(noBits.c_str(), 0444);
-    try {
-        SavePaletteFile(SmallPalette(), TPaletteLayout::Jasc, noBits, nullptr);
-        ADD_FAILURE() << "written";
-    } catch (const plat::Error& e) {
-        EXPECT_NE(std::string(e.what()).find(noBits), std::string::npos) << e.what();
-    }
+    EXPECT_EQ(testsupport::ErrorOf([&] { SavePaletteFile(SmallPalette(), TPaletteLayout::Jasc, noBits, nullptr); }),
+              "Cannot write file \"" + noBits + "\". Permission denied");
     EXPECT_EQ(testsupport::ReadText(noBits), "old palette");
     struct stat st { };
     ASSERT_EQ(::stat(noBits.c_str(), &st), 0);

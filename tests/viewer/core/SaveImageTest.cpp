@@ -9,6 +9,7 @@
 #include "platform/BmpFile.h"
 #include "platform/Error.h"
 #include "platform/Paths.h"
+#include "tests/support/Errors.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Unprivileged.h"
 #include "viewer/core/SaveImage.h"
@@ -124,12 +125,8 @@ TEST(SavePicture, AReadOnlyTargetIsRefusedAndKept)
         const std::string target = dir.File(name);
         testsupport::WriteText(target, "old picture");
         ::chmod(target.c_str(), 0444);
-        try {
-            tilmo::SavePicture(Picture(PixelFormat::pf8bit), target);
-            ADD_FAILURE() << "written: " << name;
-        } catch (const plat::Error& e) {
-            EXPECT_NE(std::string(e.what()).find(name), std::string::npos) << e.what();
-        }
+        EXPECT_EQ(testsupport::ErrorOf([&] { tilmo::SavePicture(Picture(PixelFormat::pf8bit), target); }),
+                  "Cannot write file \"" + target + "\". Permission denied");
         EXPECT_EQ(testsupport::ReadText(target), "old picture") << name;
         targets.push_back(name);
     }
