@@ -165,7 +165,9 @@ private:
     // Focuses the remembered control of a page, or the page's default when
     // that control cannot take the focus now.
     void FocusPage(int page);
-    // Item 4 of the window keys: the keys of LV_Slots.
+    // The keys of LV_Slots: Enter opens the slot, Left goes back to
+    // LV_Files, Right becomes Page Down, and Up on the first slot or Down on
+    // the last moves to the neighbouring row of LV_Files.
     void KeyDownSlots(int& Key);
     bool fillingFiles_ = false;  // LV_Files is being refilled: no selection events
     std::string pathBytes_;      // what Edit_Path stands for while it shows pathText_

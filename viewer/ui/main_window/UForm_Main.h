@@ -46,10 +46,8 @@ public:
     void DrawMarks();
     void UpdateStatusBar();
 
-    // --- zoom, mouse and scrolling
+    // --- selection, zoom, mouse, scrolling and keys
     void ApplyZoom(TImage* image, int exponent);
-
-    // --- selection, zoom, mouse and keys
     // The output rectangle and the palette position; none of them redraws.
     void MoveOutput(int64_t dx1, int64_t dy1, int64_t dx2, int64_t dy2);
     void MovePalette(int64_t dx, int64_t dy);
@@ -73,7 +71,7 @@ public:
     // The wheel over the window; underPointer is the widget under the
     // pointer. Handled when it scrolled one of the two panes.
     void GUI_MouseWheelForm(QWheelEvent* event, QWidget* underPointer, bool& Handled);
-    // Key is a virtual-key code (viewer/KeyTables.h); 0 consumes it.
+    // Key is a virtual-key code (viewer/core/KeyTables.h); 0 consumes it.
     void GUI_KeyDownForm(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
     void HandleHotKey(QObject* receiver, QKeyEvent* event, bool& Handled);
     // The application-wide hook, called by the key router for every event.
@@ -107,7 +105,7 @@ public:
     void GUI_OnTimer();
     void GUI_CloseForm();
 
-    // Runs the start-up timer's steps at once (tests).
+    // True once the start-up timer's steps have run; tests wait for it.
     bool StartupDone() const { return startupDone_; }
 
     // --- state
@@ -161,7 +159,7 @@ protected:
 
 private:
     void CreateToolBar();
-    // --- selection, zoom, mouse and keys
+    // --- the mouse handlers' wiring and the running drag
     void CreateMouseHandlers();
     void changeEvent(QEvent* event) override;
     void DragMove(const QPointF& globalPos);
