@@ -7,13 +7,64 @@ namespace sample {
 namespace {
 constexpr int kW = 1024, kH = 512;
 
-uint16_t Rgb15(int r, int g, int b) { return static_cast<uint16_t>((r & 31) | ((g & 31) << 5) | ((b & 31) << 10)); }
+constexpr uint16_t Rgb15(int r, int g, int b)
+{
+    return static_cast<uint16_t>((r & 31) | ((g & 31) << 5) | ((b & 31) << 10));
+}
 
 void Put(std::vector<uint8_t>& v, int x, int y, uint16_t w)
 {
     const size_t i = (static_cast<size_t>(y) * kW + static_cast<size_t>(x)) * 2;
     v[i] = static_cast<uint8_t>(w);
     v[i + 1] = static_cast<uint8_t>(w >> 8);
+}
+
+// The landscape's table: black, five blues of the sky, two greys of the
+// mountains, two greens of the fields, the sun's orange and yellow, a
+// trunk's brown, a crown's green, a roof's red, white for snow and frame.
+constexpr uint16_t kLandscapeColours[16] = {
+    Rgb15(0, 0, 0),    Rgb15(4, 8, 20),   Rgb15(6, 12, 24), Rgb15(10, 16, 28), Rgb15(14, 20, 30), Rgb15(18, 24, 31),
+    Rgb15(10, 10, 12), Rgb15(17, 17, 19), Rgb15(4, 16, 4),  Rgb15(8, 24, 8),   Rgb15(31, 18, 4),  Rgb15(31, 28, 8),
+    Rgb15(14, 8, 2),   Rgb15(2, 12, 4),   Rgb15(28, 4, 4),  Rgb15(31, 31, 31),
+};
+
+// The colour index of the landscape's pixel (x, y), 1024 x 256 pixels.
+int LandscapeIndex(int x, int y)
+{
+    if (x < 4 || x >= 1020 || y < 2 || y >= 254)
+        return 15;  // frame
+    if (std::hypot(x - 840, y - 60) < 30)
+        return 11;  // sun
+    if (std::hypot(x - 840, y - 60) < 38)
+        return 10;
+    // Fields below the horizon, with trees and a house.
+    constexpr int kHorizon = 170;
+    if (y >= kHorizon) {
+        for (int tree = 80; tree < 1000; tree += 160) {
+            if (std::abs(x - tree) < 5 && y < 220)
+                return 12;  // trunk
+            if (std::hypot(x - tree, y - 185) < 18)
+                return 13;  // crown
+        }
+        // A house between two trees: a red roof over white walls with windows.
+        const int fromHouse = std::abs(x - 640);
+        if (y < 200 && fromHouse <= 10 + (y - kHorizon) * 3 / 2)
+            return 14;
+        if (y >= 200 && y < 240 && fromHouse < 40)
+            return fromHouse >= 10 && fromHouse < 26 && y >= 210 && y < 226 ? 0 : 15;
+        return ((x / 32 + y / 16) & 1) ? 8 : 9;
+    }
+    // Three mountains with snow above the horizon, the sky behind them.
+    const int peaks[3][2] = {{200, 50}, {430, 30}, {680, 70}};  // x, height of the top
+    for (const auto& peak : peaks) {
+        const int top = peak[1] + std::abs(x - peak[0]) * 2 / 3;
+        if (y >= top) {
+            if (y < top + 14)
+                return 15;
+            return x < peak[0] ? 6 : 7;
+        }
+    }
+    return 1 + y * 5 / kHorizon;  // sky, darker at the top
 }
 
 void PutByte(std::vector<uint8_t>& v, int wordX, int y, int byteIndex, uint8_t b)
@@ -38,23 +89,20 @@ std::vector<uint8_t> MakeSampleVram()
                 r = 31, g = b = 0;
             if (x < 2 || y < 2 || x > 317 || y > 237)
                 r = g = b = 31;
-            Put(v, x, y, Rgb15(r, g, b));
+            Put(v, Layout::kPic15X + x, Layout::kPic15Y + y, Rgb15(r, g, b));
         }
 
-    // 4-bit texture: concentric bands of the 16 indexes, left pixel in the low nibble.
+    // 4-bit picture, left pixel in the low nibble; its first row's first 16
+    // words are then the colour table.
     for (int y = 0; y < 256; ++y)
-        for (int wx = 0; wx < 64; ++wx) {
+        for (int wx = 0; wx < 256; ++wx) {
             uint16_t w = 0;
-            for (int k = 0; k < 4; ++k) {
-                const int px = wx * 4 + k;
-                const double d = std::hypot(px - 127.5, y - 127.5);
-                const int index = static_cast<int>(d / 8) & 15;
-                w |= static_cast<uint16_t>(index << (4 * k));
-            }
+            for (int k = 0; k < 4; ++k)
+                w |= static_cast<uint16_t>(LandscapeIndex(wx * 4 + k, y) << (4 * k));
             Put(v, Layout::kTex4X + wx, Layout::kTex4Y + y, w);
         }
     for (int i = 0; i < 16; ++i)
-        Put(v, i, Layout::kClut4Row, Rgb15(i * 2, 31 - i * 2, (i * 5) & 31));
+        Put(v, Layout::kClut4X + i, Layout::kClut4Row, kLandscapeColours[i]);
 
     // 8-bit texture: a plasma of all 256 indexes.
     for (int y = 0; y < 256; ++y)

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <algorithm>
 #include <cstring>
+#include <set>
 
 #include "tools/SampleVram.h"
 #include "viewer/core/Render.h"
@@ -192,14 +193,17 @@ TEST(Render, SampleShowsSomethingAtEveryDepth)
     ASSERT_EQ(s.Size(), 1048576);
     using L = sample::Layout;
     plat::TBitmap pic;
-    RenderOutputRect(s, 0, {L::kTex4X, 0}, {L::kTex4X + 63, 255}, TBPP::bpp04, pic);
-    int distinct4 = 0;
-    for (int v = 0; v < 256; ++v)
-        distinct4 += std::memchr(pic.ScanLine(100), v, static_cast<size_t>(pic.BytesPerLine())) != nullptr;
-    EXPECT_GT(distinct4, 8);
+    RenderOutputRect(s, 0, {L::kTex4X, 0}, {L::kTex4X + 255, 255}, TBPP::bpp04, pic);
+    // The 4-bit picture uses every entry of its table.
+    std::set<int> indices4;
+    for (int y = 0; y < pic.Height(); ++y)
+        for (int b = 0; b < pic.BytesPerLine(); ++b)
+            indices4.insert({pic.ScanLine(y)[b] & 15, pic.ScanLine(y)[b] >> 4});
+    EXPECT_EQ(indices4.size(), 16u);
     RenderOutputRect(s, 0, {L::kTex8X, 0}, {L::kTex8X + 127, 255}, TBPP::bpp08, pic);
     EXPECT_NE(pic.ScanLine(10)[0], pic.ScanLine(10)[40]);
     plat::TBitmap vram;
     RenderVram(s, 0, vram);
-    EXPECT_NE(Word(vram, 0, L::kClut4Row), Word(vram, 1, L::kClut4Row));
+    EXPECT_NE(Word(vram, L::kClut4X, L::kClut4Row), Word(vram, L::kClut4X + 1, L::kClut4Row));
+    EXPECT_NE(Word(vram, L::kPic15X + 10, 10), Word(vram, L::kPic15X + 300, 200));
 }

@@ -4,6 +4,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QTest>
 #include <QToolButton>
 #include <sys/stat.h>
@@ -79,6 +80,21 @@ private slots:
         QVERIFY(Form_Main->Image_Input->Picture().ToQImage().pixel(1, 1) != qRgb(0, 0, 0));
         QCOMPARE(Form_Main->StatusBar->PanelText(2), QStringLiteral(" file offset: 0"));
         QCOMPARE(Form_Main->StatusBar->PanelText(3), QStringLiteral(" output: 0, 0, 256x256"));
+        // At the first start's rectangle and table the lower pane shows the
+        // sample's 4-bit picture in many of the table's colours.
+        const QImage output = Form_Main->Image_Output->Picture().ToQImage();
+        QCOMPARE(output.size(), QSize(1024, 256));
+        QSet<QRgb> shown;
+        for (int y = 0; y < output.height(); ++y)
+            for (int x = 0; x < output.width(); ++x)
+                shown.insert(output.pixel(x, y) | 0xFF000000u);
+        const std::vector<uint8_t> vram = sample::MakeSampleVram();
+        int fromTable = 0;
+        for (int i = 0; i < 16; ++i) {
+            const int word = vram[2 * i] | (vram[2 * i + 1] << 8);  // word (i, 0)
+            fromTable += shown.contains(qRgb((word & 31) * 8, (word >> 5 & 31) * 8, (word >> 10 & 31) * 8));
+        }
+        QVERIFY2(fromTable > 8, qPrintable(QString::number(fromTable)));
     }
 
     // The argument is taken as the bytes the system gave; only the texts
