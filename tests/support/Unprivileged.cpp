@@ -22,9 +22,7 @@ bool DropToNobody()
     return ::setgroups(0, nullptr) == 0 && ::setgid(gid) == 0 && ::setuid(uid) == 0;
 }
 
-}  // namespace
-
-std::string RunUnprivileged(const std::function<std::string()>& body)
+std::string RunForked(bool drop, const std::function<std::string()>& body)
 {
     int fds[2];
     if (::pipe(fds) != 0)
@@ -35,7 +33,7 @@ std::string RunUnprivileged(const std::function<std::string()>& body)
     if (pid == 0) {
         ::close(fds[0]);
         std::string result;
-        if (!DropToNobody()) {
+        if (drop && !DropToNobody()) {
             result = "cannot drop to an unprivileged user";
         } else {
             try {
@@ -66,5 +64,11 @@ std::string RunUnprivileged(const std::function<std::string()>& body)
         return "child died" + (result.empty() ? std::string() : ": " + result);
     return result;
 }
+
+}  // namespace
+
+std::string RunUnprivileged(const std::function<std::string()>& body) { return RunForked(true, body); }
+
+std::string RunInChild(const std::function<std::string()>& body) { return RunForked(false, body); }
 
 }  // namespace testsupport

@@ -13,5 +13,8 @@ namespace testsupport {
 // shares nothing with the parent afterwards: files it needs must be open to
 // that user (TempDir::OpenToEveryone). An empty text means success.
 std::string RunUnprivileged(const std::function<std::string()>& body);
+// The same without dropping: for a body that changes what only its own
+// process should see (a mount namespace of its own, say).
+std::string RunInChild(const std::function<std::string()>& body);
 
 }  // namespace testsupport

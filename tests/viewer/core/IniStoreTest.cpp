@@ -394,12 +394,13 @@ TEST_F(IniFile, SavingReplacesTheWholeFileOrLeavesTheOldOne)
               "Cannot create file \"" + readOnly + "\". Permission denied");
     EXPECT_EQ(ReadText(readOnly), "[Form_Main]\r\n");
 
-    // A target that cannot be replaced (here a folder) fails at the rename:
-    // the old one stays and no temporary file is left behind.
+    // A target that is no file (here a folder) is refused before anything
+    // is made: it stays and no temporary file is left behind.
     const std::string folder = dir_.File("busy.ini");
     ASSERT_TRUE(std::filesystem::create_directory(folder));
     WriteText(folder + "/inside", "keep");
-    EXPECT_THROW(ini.SaveToFile(folder), plat::Error);
+    EXPECT_EQ(testsupport::ErrorOf([&] { ini.SaveToFile(folder); }),
+              "Cannot create file \"" + folder + "\". Is a directory");
     EXPECT_EQ(ReadText(folder + "/inside"), "keep");
     EXPECT_EQ(dir_.Names(), (std::set<std::string>{"Tilmo.ini", "busy.ini", "ro.ini"}));
 }

@@ -103,6 +103,23 @@ TEST_F(SavePictureTest, TheCurrentRawInputIsNeverOverwritten)
     EXPECT_TRUE(plat::FileExists(dir_.File("other.bmp")));
 }
 
+// A save writes through a link, so a link to the current input is that input.
+TEST_F(SavePictureTest, ALinkToTheCurrentRawInputIsRefused)
+{
+    const std::string input = dir_.File("vram.bin");
+    testsupport::WriteText(input, "raw input bytes");
+    const auto stream = plat::TFileStream::OpenRead(input);
+    ASSERT_TRUE(stream);
+    for (const char* name : {"link.bmp", "link.png"}) {
+        const std::string link = dir_.File(name);
+        ASSERT_EQ(::symlink("vram.bin", link.c_str()), 0);
+        EXPECT_THROW(tilmo::SavePicture(Picture(PixelFormat::pf8bit), link, stream.get()), plat::Error) << name;
+        EXPECT_EQ(std::filesystem::read_symlink(link), "vram.bin");
+    }
+    EXPECT_EQ(testsupport::ReadText(input), "raw input bytes");
+    EXPECT_EQ(dir_.Names(), (std::set<std::string>{"link.bmp", "link.png", "vram.bin"}));
+}
+
 TEST_F(SavePictureTest, AFailedWriteLeavesTheOldFile)
 {
     EXPECT_THROW(tilmo::SavePicture(Picture(PixelFormat::pf24bit), dir_.File("missing/out.png")), plat::Error);
