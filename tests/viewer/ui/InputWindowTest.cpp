@@ -330,13 +330,21 @@ private slots:
         QCOMPARE(Form_Input->LV_Files->topLevelItemCount(), 0);
         QVERIFY(boxes_.texts.isEmpty());
 
-        // Paths that are not UTF-8 reach the settings file as empty values.
+        // Paths that are not UTF-8 reach the settings file as empty values,
+        // and the next start lists the root folder and loads nothing.
         Form_Input->SetPathField(folder);
+        Form_Input->hide();
         Form_Main->close();
         const std::string ini = testsupport::ReadText(dir_.File("Tilmo.ini"));
         QVERIFY(plat::IsValidUtf8(ini));
         QVERIFY(ini.find("\r\ncur_Path=\r\n") != std::string::npos);
         QVERIFY(ini.find("\r\nLastLoaded=\r\n") != std::string::npos);
+        DestroyWindows();
+        Launch();
+        QCOMPARE(Form_Input->Edit_Path->text(), QString());
+        QCOMPARE(QString::fromStdString(Form_Input->CurPath), QStringLiteral("/"));
+        QVERIFY(Form_Input->LastLoaded.empty());
+        QCOMPARE(Form_Input->Edit_Source->text(), QString());
         QVERIFY(boxes_.texts.isEmpty());
     }
 
