@@ -144,16 +144,16 @@ std::vector<TFileRow> ListStateFolder(const std::string& curPath, const TInputRe
 
     std::vector<TFileRow> rows;
     rows.reserve(dirs.size() + files.size() + items.size());
-    QSet<QString> captions;  // keys of the rows so far
-    for (const std::string& d : dirs) {
+    for (const std::string& d : dirs)
         rows.push_back({NameText(d), d, d == ".." ? fiParent : fiFolder, {}, -1});
-        captions.insert(NameKey(d));
-    }
+    // Only game rows are searched: a folder named like a serial (a folder
+    // per game beside its states) must not hide that game.
+    QSet<QString> games;  // serial keys of the game rows so far
     for (size_t k = 0; k < items.size(); ++k) {
         const TSavestateItem& it = items[k].second;
-        if (captions.contains(it.SerialKey))
+        if (games.contains(it.SerialKey))
             continue;
-        captions.insert(it.SerialKey);
+        games.insert(it.SerialKey);
         rows.push_back({it.Serial,
                         std::string(),
                         fiGame,

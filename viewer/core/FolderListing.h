@@ -74,9 +74,10 @@ struct TFileRow {
 // the detected states (whose names leave files, together with an ePSXe
 // state's picture file as ePSXe_PictureName decides it) and returns the
 // rows of the file list: folders, one row per game serial, then the
-// remaining files. A serial whose key is already a row's, a folder's
-// included (NameKey of its name), gets no row of its own; a game row takes
-// the spelling of its first state. Never raises for damaged files.
+// remaining files. A serial whose key is already a game row's gets no row
+// of its own; a game row takes the spelling of its first state. A folder
+// whose name equals a serial (NameKey) hides nothing: both rows are listed.
+// Never raises for damaged files.
 std::vector<TFileRow> ListStateFolder(const std::string& curPath, const TInputReaders& readers,
                                       const TSerialTable& serials, std::vector<std::string>& dirs,
                                       std::vector<std::string>& files, TStateItems& items);

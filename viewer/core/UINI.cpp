@@ -40,6 +40,16 @@ std::string Fold(std::string_view s)
     return std::string(folded.constData(), static_cast<size_t>(folded.size()));
 }
 
+// Whether a value comes back from the file as it was written: a CR, a LF
+// or a NUL would end its line or the text there, the load trims blanks and
+// control bytes at the line's end, and bytes that are not UTF-8 would be
+// read as other text (and turn the whole file into Windows-1252).
+bool ReadsBack(std::string_view value)
+{
+    return value.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos &&
+           (value.empty() || !IsBlank(value.back())) && plat::IsValidUtf8(value);
+}
+
 std::string_view KeyOf(std::string_view line) { return line.substr(0, std::min(line.find('='), line.size())); }
 
 std::string_view Trim(std::string_view s) { return TrimBy(s, IsBlank); }
@@ -331,8 +341,8 @@ std::string TINI::SaveToText() const
 {
     std::string out;
     auto put = [&out](const std::string& line) {
-        // A name taken from a file system may hold bytes that are not UTF-8;
-        // one such line would make the whole file read back as Windows-1252.
+        // Values are UTF-8 (WriteString); a key or section name that is not
+        // would make the whole file read back as Windows-1252.
         if (plat::IsValidUtf8(line))
             out += line;
         else
@@ -376,6 +386,10 @@ bool TINI::ReadString(const std::string& key, std::string& value) const
 void TINI::WriteString(const std::string& key, const std::string& value)
 {
     EnsureSection();
+    // A value that would not read back is written as an empty value, so the
+    // next start takes none instead of a changed one or keys it made up;
+    // the key itself stays.
+    const std::string line = key + "=" + (ReadsBack(value) ? value : std::string());
     const std::string folded = Fold(key);
     for (auto it = section_->begin(); it != section_->end(); ++it) {
         if (Fold(KeyOf(*it)) != folded)
@@ -383,10 +397,10 @@ void TINI::WriteString(const std::string& key, const std::string& value)
         if (value.empty())
             section_->erase(it);
         else
-            *it = key + "=" + value;
+            *it = line;
         return;
     }
-    section_->push_back(key + "=" + value);
+    section_->push_back(line);
 }
 
 bool TINI::ReadBool(const std::string& key, bool& value) const

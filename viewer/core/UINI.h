@@ -90,6 +90,10 @@ public:
     std::string SaveToText() const;
 
     bool ReadString(const std::string& key, std::string& value) const;
+    // An empty value removes a key that is present, else adds it empty. A
+    // value that would not read back as written (holding a CR, a LF or a
+    // NUL, ending in a byte of code 32 or below, or not UTF-8) is stored
+    // as an empty value, also in place of a present key.
     void WriteString(const std::string& key, const std::string& value);
     bool ReadBool(const std::string& key, bool& value) const;
     void WriteBool(const std::string& key, bool value);

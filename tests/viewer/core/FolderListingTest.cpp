@@ -115,7 +115,7 @@ TEST_F(FolderListing, StatesBecomeOneRowPerGame)
                                 "  slus_999.99 \tPAL\t\t\t\tOther Game\r\n"
                                 "no tab here\r\n"),
                  serials);
-    Dir("sces_944.26");  // hides the game of that serial
+    Dir("sces_944.26");  // named like the game of that serial, beside its row
     Dir("alpha");
     Put("ABC-sces94426.003", kPcsx19);
     Put("game.001", kPcsx15);
@@ -137,15 +137,16 @@ TEST_F(FolderListing, StatesBecomeOneRowPerGame)
     const std::vector<TFileRow> rows = List();
     EXPECT_EQ(Captions(rows, fiParent), QStringList{".."});
     EXPECT_EQ(Captions(rows, fiFolder), (QStringList{"alpha", "sces_944.26"}));
-    EXPECT_EQ(Captions(rows, fiGame), (QStringList{"game.001", "SLUS_012.34", "SLUS_999.99", "TWIN.000"}));
+    EXPECT_EQ(Captions(rows, fiGame),
+              (QStringList{"SCES_944.26", "game.001", "SLUS_012.34", "SLUS_999.99", "TWIN.000"}));
     EXPECT_EQ(Captions(rows, fiFile), (QStringList{"other.pic", "quicksave_SLUS_777.77_1.psv", "readme.txt",
                                                    "SLUS77777.001", "SLUT_777.77.001"}));
     EXPECT_EQ(files, Names(rows, fiFile));
     // Folders first, then games, then files.
-    ASSERT_EQ(rows.size(), 12u);
+    ASSERT_EQ(rows.size(), 13u);
     EXPECT_EQ(rows[0].Caption, "..");
     EXPECT_EQ(rows[3].Image, fiGame);
-    EXPECT_EQ(rows[7].Image, fiFile);
+    EXPECT_EQ(rows[8].Image, fiFile);
 
     // Every detected state is an item, in ascending order of the names.
     ASSERT_EQ(items.size(), 9u);
@@ -156,7 +157,7 @@ TEST_F(FolderListing, StatesBecomeOneRowPerGame)
 
     // The game row refers to the state whose name sorts first, with the
     // record's fields; an empty region keeps the fields in their places.
-    const TFileRow& game = rows[4];
+    const TFileRow& game = rows[5];
     ASSERT_EQ(game.Caption, "SLUS_012.34");
     ASSERT_GE(game.Item, 0);
     EXPECT_EQ(items[static_cast<size_t>(game.Item)].first, "quicksave_SLUS_012.34_5.psv");
@@ -290,6 +291,59 @@ TEST_F(FolderListing, EveryStateIsListedOpenedAndPreviewed)
     EXPECT_EQ(ePSXe_PictureFile(path + "SLUS_012.34.001"), path + "SLUS_012.34.001.Pic");
     EXPECT_EQ(ePSXe_PictureFile(path + "SLUS_012.34.002"), path + "sLUS_012.34.002.piC");
     EXPECT_EQ(ePSXe_PictureFile(path + "SLUS_012.34.003"), path + "SLUS_012.34.003.PIC");
+}
+
+// A folder kept per game, named by its serial, beside the game's states:
+// the folder and the game both get their rows, the folder row naming the
+// folder it enters and each slot of the game naming its own state.
+TEST_F(FolderListing, AFolderNamedLikeASerialHidesNoState)
+{
+    struct Case {
+        const char* what;
+        std::string folder;
+        std::vector<std::pair<std::string, std::string>> states;  // name, bytes
+        QString game;
+        std::vector<std::pair<QString, std::string>> slotRows;  // caption, file name
+    };
+    const std::string epsxe = GzipMember(EpsxeState(false));
+    const std::vector<Case> cases = {
+        {"ePSXe pair",
+         "SLUS_012.34",
+         {{"SLUS_012.34.000", epsxe}, {"SLUS_012.34.001", epsxe}},
+         "SLUS_012.34",
+         {{" ePSXe 0", "SLUS_012.34.000"}, {" ePSXe 1", "SLUS_012.34.001"}}},
+        {"PCSX 1.5 state named like the folder in other letters",
+         "SLOT.000",
+         {{"slot.000", kPcsx15}},
+         "slot.000",
+         {{" PCSX 1.5 0", "slot.000"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string here = folder + c.what + "/";
+        std::filesystem::create_directories(here + c.folder);
+        for (const auto& [name, bytes] : c.states)
+            testsupport::WriteText(here + name, bytes);
+
+        const std::vector<TFileRow> rows = ListStateFolder(here, readers, serials, dirs, files, items);
+        ASSERT_EQ(rows.size(), 3u);
+        EXPECT_EQ(rows[0].Image, fiParent);
+        EXPECT_EQ(rows[1].Image, fiFolder);
+        EXPECT_EQ(rows[1].Caption, QString::fromStdString(c.folder));
+        EXPECT_TRUE(std::filesystem::is_directory(here + rows[1].Name));  // what opening the row enters
+        EXPECT_EQ(rows[2].Image, fiGame);
+        EXPECT_EQ(rows[2].Caption, c.game);
+        ASSERT_GE(rows[2].Item, 0);
+
+        std::vector<std::pair<QString, std::string>> got;
+        for (const TSlotRow& slot : SlotRowsOf(here, items, items[static_cast<size_t>(rows[2].Item)].second)) {
+            got.emplace_back(slot.Caption, slot.Path.substr(here.size()));
+            TLoadedState loaded;
+            EXPECT_TRUE(TInputReaders::TryLoad(slot.Path, loaded)) << slot.Path;
+            EXPECT_EQ(loaded.Kind, items[static_cast<size_t>(rows[2].Item)].second.StateType);
+        }
+        EXPECT_EQ(got, c.slotRows);
+    }
 }
 
 TEST_F(FolderListing, ItemsOnlyForStateKinds)

@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "platform/Error.h"
+#include "platform/TextCodec.h"
 #include "tests/support/Errors.h"
 #include "tests/support/TempDir.h"
 #include "viewer/core/UINI.h"
@@ -405,19 +406,70 @@ TEST_F(IniFile, SavingReplacesTheWholeFileOrLeavesTheOldOne)
     EXPECT_EQ(dir_.Names(), (std::set<std::string>{"Tilmo.ini", "busy.ini", "ro.ini"}));
 }
 
-TEST(IniStore, TextThatIsNotUtf8IsWrittenAsUtf8)
+// Every text value comes back from Tilmo.ini as it was written, or as an
+// empty value when the file cannot hold it; a value never makes up keys,
+// nor spoils the lines around it. Written over a key already present too:
+// it stays, empty.
+TEST_F(IniFile, ValuesReadBackAsWrittenOrEmpty)
 {
-    TINI ini;
-    ini.SetSection("Form_Input");
-    ini.WriteString("cur_Path", "/home/me/\xE9t\xE9/");
-    ini.WriteString("LastFile", "\xC3\xA9");
-    const std::string text = ini.SaveToText();
-    TINI back;
-    back.LoadFromText(text);
-    back.SetSection("Form_Input");
-    std::string file;
-    ASSERT_TRUE(back.ReadString("LastFile", file));
-    EXPECT_EQ(file, "\xC3\xA9");  // the other line did not turn the file into Windows-1252
+    struct Case {
+        const char* what;
+        std::string value;
+        std::string back;
+    };
+    const std::string inside = "/data/Caf\xC3\xA9 au lait/\xC3\xA9t\xC3\xA9 x";
+    const std::vector<Case> cases = {
+        {"a CR", "/data/a\rb", ""},
+        {"a LF", "/data/a\n[Form_Main]\nOutPos1.x=700", ""},
+        {"a NUL", std::string("/data/a\0b", 9), ""},
+        {"a trailing blank", "/data/a ", ""},
+        {"a trailing tab", "/data/a\t", ""},
+        {"not UTF-8", "/home/me/\xE9t\xE9/", ""},
+        {"the slot caption", " ePSXe 0", " ePSXe 0"},
+        {"a leading blank", " /data/a", " /data/a"},
+        {"a tab and a byte of code 1 inside",
+         "a\tb\x01"
+         "c",
+         "a\tb\x01"
+         "c"},
+        {"blanks and non-ASCII letters inside", inside, inside},
+        {"a ; inside", "a;b", "a;b"},
+        {"a ; after a blank", "a ;b", "a"},
+    };
+    const std::string path = dir_.File("Tilmo.ini");
+    for (const bool present : {false, true}) {
+        SCOPED_TRACE(present ? "over present keys" : "new keys");
+        TINI ini;
+        ini.SetSection("Form_Main");
+        ini.WriteInteger("OutPos1.x", 5);
+        ini.SetSection("Form_Input");
+        std::vector<std::string> keys;
+        for (size_t i = 0; i < cases.size(); ++i) {
+            keys.push_back("Key" + std::to_string(i));
+            if (present)
+                ini.WriteString(keys.back(), "old");
+            ini.WriteString(keys.back(), cases[i].value);
+        }
+        ini.SaveToFile(path);
+        EXPECT_TRUE(plat::IsValidUtf8(ReadText(path)));
+
+        TINI back;
+        ASSERT_TRUE(back.LoadFromFile(path));
+        EXPECT_EQ(back.SectionNames(), (std::vector<std::string>{"Form_Input", "Form_Main"}));
+        back.SetSection("Form_Input");
+        ASSERT_NE(back.Section(), nullptr);
+        EXPECT_EQ(KeysOf(*back.Section()), keys);
+        for (size_t i = 0; i < cases.size(); ++i) {
+            std::string value = "default";
+            EXPECT_TRUE(back.ReadString(keys[i], value)) << cases[i].what;
+            EXPECT_EQ(value, cases[i].back) << cases[i].what;
+        }
+        back.SetSection("Form_Main");
+        EXPECT_EQ(KeysOf(*back.Section()), std::vector<std::string>{"OutPos1.x"});
+        int32_t x = 0;
+        EXPECT_TRUE(back.ReadInteger("OutPos1.x", x));
+        EXPECT_EQ(x, 5);
+    }
 }
 
 TEST(IniStore, PlacementReadStopsAtTheFirstBadValue)

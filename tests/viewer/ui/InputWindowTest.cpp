@@ -53,6 +53,13 @@ class InputWindowTest : public QObject {
     void Start(const QString& inputSection = QString(), bool showInput = true)
     {
         WriteIni("[Form_Input]\r\ncur_Path=" + states_ + "\r\n" + inputSection);
+        Launch(showInput);
+    }
+
+    // A start on the settings file as it stands. A close before it hides the
+    // input window first, so that the start leaves it hidden.
+    void Launch(bool showInput = true)
+    {
         SetStartArguments({});
         InitUnits(dir_.Path().string() + "/");
         CreateWindows();
@@ -323,13 +330,83 @@ private slots:
         QCOMPARE(Form_Input->LV_Files->topLevelItemCount(), 0);
         QVERIFY(boxes_.texts.isEmpty());
 
-        // Paths that are not UTF-8 reach the settings file as empty values.
+        // Paths that are not UTF-8 reach the settings file as empty values,
+        // and the next start lists the root folder and loads nothing.
         Form_Input->SetPathField(folder);
+        Form_Input->hide();
         Form_Main->close();
         const std::string ini = testsupport::ReadText(dir_.File("Tilmo.ini"));
         QVERIFY(plat::IsValidUtf8(ini));
         QVERIFY(ini.find("\r\ncur_Path=\r\n") != std::string::npos);
         QVERIFY(ini.find("\r\nLastLoaded=\r\n") != std::string::npos);
+        DestroyWindows();
+        Launch();
+        QCOMPARE(Form_Input->Edit_Path->text(), QString());
+        QCOMPARE(QString::fromStdString(Form_Input->CurPath), QStringLiteral("/"));
+        QVERIFY(Form_Input->LastLoaded.empty());
+        QCOMPARE(Form_Input->Edit_Source->text(), QString());
+        QVERIFY(boxes_.texts.isEmpty());
+    }
+
+    // A folder kept per game, named by its serial, beside the game's states:
+    // both rows are listed, and the row saved at a close, with its slot,
+    // comes back at the next first showing.
+    void aFolderNamedLikeAGameKeepsItsRowsAcrossAStart()
+    {
+        using namespace fixtures;
+        const std::string same = dir_.Path().string() + "/same/";
+        std::filesystem::create_directories(same + "SLUS_012.34/inside");
+        std::filesystem::create_directories(same + "SLOT.000");
+        const std::string epsxe = GzipMember(EpsxeState(false, 2, "SLUS_012.34"));
+        testsupport::WriteText(same + "SLUS_012.34.000", epsxe);
+        testsupport::WriteText(same + "SLUS_012.34.001", epsxe);
+        testsupport::WriteText(same + "slot.000", GzipMember(PcsxState(kPcsx15Magic)));
+        Start();
+        Form_Input->SetPathField(same);
+        QCOMPARE(Captions(Form_Input->LV_Files),
+                 (QStringList{"..", "SLOT.000", "SLUS_012.34", "slot.000", "SLUS_012.34"}));
+        TListView* files = Form_Input->LV_Files;
+        TListView* slotList = Form_Input->LV_Slots;
+        // Folders first: the folder row enters the folder, the game row
+        // shows its slots, each loading its own state.
+        files->FocusRow(files->topLevelItem(2));
+        QVERIFY(!slotList->isEnabled());
+        Key(files, Qt::Key_Return);
+        QCOMPARE(Captions(files), (QStringList{"..", "inside"}));
+        Key(files, Qt::Key_Backspace);
+        QCOMPARE(Current(files), QStringLiteral("SLUS_012.34"));
+        QCOMPARE(files->currentItem(), files->topLevelItem(2));
+        files->FocusRow(files->topLevelItem(4));
+        QCOMPARE(Captions(slotList), (QStringList{" ePSXe 0", " ePSXe 1"}));
+        for (int i = 0; i < 2; ++i) {
+            slotList->FocusRow(slotList->topLevelItem(i));
+            Key(slotList, Qt::Key_Return);
+            QCOMPARE(QString::fromStdString(Form_Input->LastLoaded),
+                     QString::fromStdString(same + (i == 0 ? "SLUS_012.34.000" : "SLUS_012.34.001")));
+            QCOMPARE(Form_Input->InputType, uint8_t{itEPSXe});
+        }
+
+        // Saved: a game row with a slot (also one named like its folder in
+        // other letters), and a folder row, which fills no slots.
+        struct Saved {
+            int row;
+            QString slot;  // empty: the row fills no slot list
+        };
+        for (const Saved& saved : {Saved{4, " ePSXe 1"}, Saved{3, " PCSX 1.5 0"}, Saved{2, ""}, Saved{1, ""}}) {
+            const QString caption = Form_Input->LV_Files->topLevelItem(saved.row)->text(0);
+            Form_Input->LV_Files->FocusRow(Form_Input->LV_Files->topLevelItem(saved.row));
+            if (!saved.slot.isEmpty())
+                Select(Form_Input->LV_Slots, saved.slot);
+            QCOMPARE(Form_Input->LV_Slots->isEnabled(), !saved.slot.isEmpty());
+            Form_Input->hide();
+            Form_Main->close();
+            DestroyWindows();
+            Launch();
+            QVERIFY(Form_Input->CurPath == same);
+            QCOMPARE(Form_Input->LV_Files->currentItem(), Form_Input->LV_Files->topLevelItem(saved.row));
+            QCOMPARE(Current(Form_Input->LV_Files), caption);
+            QCOMPARE(Current(Form_Input->LV_Slots), saved.slot);
+        }
         QVERIFY(boxes_.texts.isEmpty());
     }
 

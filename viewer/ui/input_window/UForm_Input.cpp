@@ -41,15 +41,6 @@ const char* const SlotPrefixes[5] = {"", "ePSXe slot ", "PCSX v1.5 slot ", "PCSX
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-// The first row whose caption equals caption, case ignored.
-QTreeWidgetItem* FindRow(QTreeWidget* list, const QString& caption)
-{
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        if (list->topLevelItem(i)->text(0).compare(caption, Qt::CaseInsensitive) == 0)
-            return list->topLevelItem(i);
-    return nullptr;
-}
-
 QString TrimControls(const QString& s)
 {
     qsizetype a = 0, b = s.size();
@@ -396,10 +387,7 @@ void TForm_Input::GUI_ShowForm()
         // text changes, directly when it already holds CurPath.
         if (!SetPathField(CurPath))
             RefreshFolder();
-        if (QTreeWidgetItem* row = LastFile.isEmpty() ? nullptr : FindRow(LV_Files, LastFile))
-            LV_Files->FocusRow(row);
-        if (QTreeWidgetItem* row = LastSlot.isEmpty() ? nullptr : FindRow(LV_Slots, LastSlot))
-            LV_Slots->FocusRow(row);
+        SelectSavedRows();
         if (!ActiveCtrls[0])
             ActiveCtrls[0] = LV_Files->isEnabled() ? static_cast<QWidget*>(LV_Files) : Edit_Path;
         if (!ActiveCtrls[1])

@@ -165,6 +165,9 @@ private:
     // Focuses the remembered control of a page, or the page's default when
     // that control cannot take the focus now.
     void FocusPage(int page);
+    // The first showing's rows: LastFile in LV_Files, then LastSlot in the
+    // slots that its selection filled.
+    void SelectSavedRows();
     // The keys of LV_Slots: Enter opens the slot, Left goes back to
     // LV_Files, Right becomes Page Down, and Up on the first slot or Down on
     // the last moves to the neighbouring row of LV_Files.

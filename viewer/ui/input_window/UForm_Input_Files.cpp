@@ -53,6 +53,18 @@ QIcon ConsoleIcon()
     return QIcon(pm);
 }
 
+// The first row whose caption equals caption, case ignored; with an image,
+// only rows of that picture.
+QTreeWidgetItem* FindRow(QTreeWidget* list, const QString& caption, int image = -1)
+{
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* row = list->topLevelItem(i);
+        if ((image < 0 || ImageOf(row) == image) && row->text(0).compare(caption, Qt::CaseInsensitive) == 0)
+            return row;
+    }
+    return nullptr;
+}
+
 // The first row whose name equals name without regard to case.
 QTreeWidgetItem* FindName(TListView* list, const std::string& name)
 {
@@ -310,6 +322,21 @@ std::string TForm_Input::PathFieldPath() const
 {
     const QString text = Edit_Path->text();
     return text == pathText_ ? pathBytes_ : text.toStdString();
+}
+
+void TForm_Input::SelectSavedRows()
+{
+    // A folder may bear the serial of a game listed beside it. Only a game
+    // row fills the slot list, so a saved slot means the game row; without
+    // one the first row of the caption, the folder's, is meant.
+    QTreeWidgetItem* row = nullptr;
+    if (!LastFile.isEmpty() && !LastSlot.isEmpty())
+        row = FindRow(LV_Files, LastFile, fiGame);
+    if (!row && !LastFile.isEmpty())
+        row = FindRow(LV_Files, LastFile);
+    LV_Files->FocusRow(row);
+    if (!LastSlot.isEmpty())
+        LV_Slots->FocusRow(FindRow(LV_Slots, LastSlot));
 }
 
 void TForm_Input::ChangeDir(const std::string& Name)

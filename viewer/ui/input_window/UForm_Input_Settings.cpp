@@ -4,7 +4,6 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
-#include "platform/TextCodec.h"
 #include "viewer/core/PathRepair.h"
 #include "viewer/core/UINI.h"
 #include "viewer/ui/SettingsWidgets.h"
@@ -16,10 +15,6 @@ namespace tilmo {
 namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QString& s) { return s.toStdString(); }
-
-// The settings file is UTF-8 text: a path whose bytes are not UTF-8 is
-// written as an empty value, so the next start takes none.
-std::string PathValue(const std::string& path) { return plat::IsValidUtf8(path) ? path : std::string(); }
 }  // namespace
 
 void TForm_Input::LoadSettings()
@@ -67,10 +62,10 @@ void TForm_Input::SaveSettings()
         QWidget* w = ActiveCtrls[static_cast<size_t>(i)];
         INI.WriteString("ActiveCtrls[" + std::to_string(i) + "]", w ? S(w->objectName()) : std::string());
     }
-    INI.WriteString("cur_Path", PathValue(CurPath));
+    INI.WriteString("cur_Path", CurPath);
     INI.WriteBool("Focused", isActiveWindow());
     INI.WriteString("LastFile", S(LastFile));
-    INI.WriteString("LastLoaded", PathValue(LastLoaded));
+    INI.WriteString("LastLoaded", LastLoaded);
     INI.WriteInt64("LastOffset", LastOffset);
     INI.WriteInteger("LastPage", LastPage);
     INI.WriteString("LastSlot", S(LastSlot));
