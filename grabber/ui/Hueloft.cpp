@@ -458,11 +458,10 @@ void TForm1::but_totilmoClick()
 {
     EditSync();
     const std::string ini = ResFolder + kSettingsFile;
-    const std::array<int32_t, 6> values = ToTilmo(FieldValues());
+    // The six keys in one rewrite, all or none: no half-moved rectangle.
     try {
-        for (size_t i = 0; i < values.size(); ++i)
-            if (!plat::WriteProfileString(kTilmoSection, kTilmoKeys[i], std::to_string(values[i]), ini))
-                throw plat::Error(ini);
+        if (!plat::WriteProfileStrings(kTilmoSection, ToTilmoKeys(FieldValues()), ini))
+            throw plat::Error(ini);
     } catch (const std::exception&) {
         ShowError();
     }

@@ -22,6 +22,7 @@
 #include "platform/gui/FileDialog.h"
 #include "platform/gui/MessageBox.h"
 #include "tests/support/RecordingBoxes.h"
+#include "tests/support/ReplaceCounter.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Unprivileged.h"
 
@@ -543,13 +544,28 @@ private slots:
         form->but_fromtilmo->click();
         QCOMPARE(fields(), (QStringList{"0", "490", "16", "42", "32", "64"}));
 
+        // The six keys in one rewrite of the file.
         form->img_w->setText("34");
-        form->but_totilmo->click();
-        QCOMPARE(ReadText(ini),
-                 std::string("[Form_Input]\r\nPath=/x/\r\n\r\n\r\n[Form_Main]\r\nBPP=1\r\nOutPos1.x=16\r\n"
-                             "OutPos1.y=32\r\nOutPos2.x=49\r\nOutPos2.y=95\r\nPalPos.x=0\r\n"
-                             "PalPos.y=480\r\nWindowState=2\r\n"));
+        {
+            testsupport::ReplaceCounter renames;
+            form->but_totilmo->click();
+            QCOMPARE(renames.Count(), 1);
+        }
+        const std::string written = "[Form_Input]\r\nPath=/x/\r\n\r\n\r\n[Form_Main]\r\nBPP=1\r\nOutPos1.x=16\r\n"
+                                    "OutPos1.y=32\r\nOutPos2.x=49\r\nOutPos2.y=95\r\nPalPos.x=0\r\n"
+                                    "PalPos.y=480\r\nWindowState=2\r\n";
+        QCOMPARE(ReadText(ini), written);
         QVERIFY(boxes_.texts.isEmpty());
+
+        // A read-only file (refused for root too): the box, and not one key moved.
+        ::chmod(ini.c_str(), 0444);
+        form->pal_x->setText("7");
+        form->img_x->setText("100");
+        form->but_totilmo->click();
+        QCOMPARE(boxes_.texts, QStringList{"Error occured!"});
+        QCOMPARE(ReadText(ini), written);
+        ::chmod(ini.c_str(), 0644);
+        boxes_.texts.clear();
 
         // No settings file: zeros, the rows at the skip, the width made even.
         QFile::remove(QString::fromStdString(ini));
