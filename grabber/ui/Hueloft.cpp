@@ -537,9 +537,12 @@ std::optional<std::string> TForm1::ChooseImport()
     std::optional<std::string> chosen = RunFileDialog(open_file, this);
     if (!chosen || !ch_fix->isChecked())
         return chosen;
-    // An older result must not be put when the batch file makes none.
+    // An older result must not be put when the batch file makes none; but
+    // an older result that the user chose is the picture to fix, not a
+    // leftover, and stays for the batch file.
     const std::string fixed = ResFolder + kMspaintFile;
-    RemoveFileQuietly(fixed);
+    if (!plat::IsSameFile(*chosen, fixed))
+        RemoveFileQuietly(fixed);
     if (!RunBatch("Mspaint_use.bat", *chosen, true))
         return std::nullopt;  // the box is shown; nothing is put
     return fixed;

@@ -627,6 +627,58 @@ private slots:
         QVERIFY(boxes_.texts.isEmpty());
     }
 
+    // "Fix before put" with the old result itself chosen, by its path or
+    // through another name or link: it is the picture to fix, so the batch
+    // file gets it as it is and it is put. Any other choice still deletes
+    // the old result before the batch file runs.
+    void fixBeforePutKeepsAChosenOldResult()
+    {
+        auto form = Start(PlaneFiles());
+        form->ch_fix->setChecked(true);
+        form->pal_x->setText("0");
+        const std::string result = Res(kMspaintFile), seen = Dir("seen.log");
+        // Notes whether its argument and the result exist, then makes the
+        // result from its argument unless the two are one file.
+        Batch("Mspaint_use.bat", "{ [ -f \"$1\" ] && printf 'arg ' || printf 'no arg '; [ -e '" + result +
+                                     "' ] && echo result || echo 'no result'; } >> '" + seen + "'\n[ \"$1\" -ef '" +
+                                     result + "' ] || cp \"$1\" '" + result + "'\n");
+        plat::TBitmap edited = Picture(256, 1), other = Picture(256, 1);
+        Put(edited, 0, 0, 40, 2, 3);
+        Put(other, 0, 0, 90, 8, 9);
+        plat::SaveBmpFile(edited, result);
+        plat::SaveBmpFile(other, Dir("other.bmp"));
+        // A relative link, as a user makes it beside the resource folder.
+        QCOMPARE(::symlink(("Tinctor.res/" + std::string(kMspaintFile)).c_str(), Dir("link.bmp").c_str()), 0);
+        QCOMPARE(::link(result.c_str(), Dir("hard.bmp").c_str()), 0);
+
+        struct Case {
+            std::string chosen;
+            uint32_t put;
+            const char* seen;
+        };
+        const Case cases[] = {
+            {result, RGB(40, 2, 3), "arg result\n"},
+            {Dir("link.bmp"), RGB(40, 2, 3), "arg result\n"},
+            {Dir("hard.bmp"), RGB(40, 2, 3), "arg result\n"},
+            {Dir("other.bmp"), RGB(90, 8, 9), "arg no result\n"},  // last: it replaces the result
+        };
+        int row = 0;
+        for (const Case& c : cases) {
+            std::filesystem::remove(seen);
+            std::filesystem::remove(Res("Mspaint_use.bat.log"));
+            form->pal_y->setText(QString::number(row));
+            dialogs_.answers.push_back(c.chosen);
+            form->pal_put8->click();
+            QCOMPARE(ReadText(Res("Mspaint_use.bat.log")), "<" + c.chosen + ">\n");
+            QVERIFY2(ReadText(seen) == c.seen, (c.chosen + ": " + ReadText(seen)).c_str());
+            QCOMPARE(Planes.ImportPath, result);
+            QCOMPARE(GetPixel(Planes.ColorPlane, 0, row), c.put);
+            QVERIFY(boxes_.texts.isEmpty());
+            ++row;
+        }
+        QVERIFY(Exists(Dir("link.bmp")) && Exists(Dir("hard.bmp")));
+    }
+
     // The window's save dialogs refuse a file that exists and cannot be
     // written: they say so and open again. Its open dialogs take the file.
     // The dialogs run as a user for whom that file is read-only.
