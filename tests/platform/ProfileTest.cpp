@@ -309,7 +309,9 @@ TEST_F(ProfileFileTest, SeveralKeysAreWrittenAllOrNone)
         testsupport::ReplaceCounter renames;
         std::string error;
         EXPECT_FALSE(plat::WriteProfileStrings("Form_Main", c.keys, Ini(), &error)) << c.name;
+        // The file named once, then the reason.
         EXPECT_EQ(error.rfind(Ini() + ": ", 0), 0u) << c.name << ": " << error;
+        EXPECT_EQ(error.find(Ini(), 1), std::string::npos) << c.name << ": " << error;
         EXPECT_EQ(Read(), before) << c.name;
         EXPECT_EQ(renames.Count(), 0) << c.name;
         ::chmod(Ini().c_str(), 0644);
