@@ -101,4 +101,12 @@ bool IsReadOnly(const std::string& path)
            (::access(path.c_str(), W_OK) != 0 || (st.st_mode & 0222) == 0);
 }
 
+bool IsSameFile(const std::string& a, const std::string& b)
+{
+    struct stat sa { };
+    struct stat sb { };
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
 }  // namespace plat

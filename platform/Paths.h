@@ -30,5 +30,8 @@ bool DirectoryExists(const std::string& path);  // a folder (or link to one)
 // write, or that has no write bit for anyone (which holds for root too):
 // a file the programs refuse to replace.
 bool IsReadOnly(const std::string& path);
+// True when both paths lead to one existing file (the same device and
+// inode, links followed), whatever names or links they take.
+bool IsSameFile(const std::string& a, const std::string& b);
 
 }  // namespace plat

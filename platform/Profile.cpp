@@ -307,6 +307,14 @@ std::string ReadProfileString(const std::string& section, const std::string& key
 bool WriteProfileString(const std::string& section, const std::string& key, const std::string& value,
                         const std::string& fileName, std::string* error)
 {
+    return WriteProfileStrings(section, {{key, value}}, fileName, error);
+}
+
+bool WriteProfileStrings(const std::string& section, const ProfileKeyValues& keys, const std::string& fileName,
+                         std::string* error)
+{
+    if (keys.empty())
+        return true;  // no write, so nothing to make or change
     std::string content;
     const FileRead read = ReadWhole(fileName, content, error);
     if (read == FileRead::Failed)
@@ -316,16 +324,21 @@ bool WriteProfileString(const std::string& section, const std::string& key, cons
             *error = fileName + ": " + std::strerror(errno);
         return false;
     }
-    const std::optional<std::string> updated = ProfileReplace(content, section, key, value);
-    if (!updated) {
-        if (error)
-            *error = fileName + ": the text cannot be written in the file's encoding";
-        return false;
+    // Each key sees the text as the keys before it left it, as a write of
+    // its own would read the file; nothing reaches the file until all fit.
+    for (const auto& [key, value] : keys) {
+        std::optional<std::string> updated = ProfileReplace(content, section, key, value);
+        if (!updated) {
+            if (error)
+                *error = fileName + ": the text cannot be written in the file's encoding";
+            return false;
+        }
+        content = std::move(*updated);
     }
     std::string failure;
-    if (!WriteFileAtomic(fileName, *updated, &failure)) {
+    if (!WriteFileAtomic(fileName, content, &failure)) {
         if (error)
-            *error = failure;
+            *error = fileName + ": " + failure;
         return false;
     }
     return true;

@@ -23,6 +23,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace plat {
 
@@ -50,6 +52,14 @@ std::string ReadProfileString(const std::string& section, const std::string& key
 // read, text that the file's encoding cannot hold (ProfileReplace).
 bool WriteProfileString(const std::string& section, const std::string& key, const std::string& value,
                         const std::string& fileName, std::string* error = nullptr);
+// Keys and their values, in the order in which they are written.
+using ProfileKeyValues = std::vector<std::pair<std::string, std::string>>;
+// Several keys of one section in one rewrite, all or none: the file gets
+// exactly the bytes that WriteProfileString for each pair, one after
+// another, would leave; when any of them would fail, nothing is written
+// and the file stays as it was.
+bool WriteProfileStrings(const std::string& section, const ProfileKeyValues& keys, const std::string& fileName,
+                         std::string* error = nullptr);
 
 // Text to integer: blanks before the number are skipped; an optional
 // sign; decimal digits, or hexadecimal digits after "$", "x" or "0x" (any

@@ -52,6 +52,15 @@ std::array<int32_t, 6> ToTilmo(const TFieldValues& v)
             Saturate(top), Saturate(int64_t{v.ImgX} + v.ImgW - 1), Saturate(top + v.ImgH - 1)};
 }
 
+plat::ProfileKeyValues ToTilmoKeys(const TFieldValues& v)
+{
+    const std::array<int32_t, 6> values = ToTilmo(v);
+    plat::ProfileKeyValues keys;
+    for (size_t i = 0; i < values.size(); ++i)
+        keys.emplace_back(kTilmoKeys[i], std::to_string(values[i]));
+    return keys;
+}
+
 std::array<int32_t, 6> FromTilmo(const std::array<int32_t, 6>& k, int32_t skipRows)
 {
     return {k[0],

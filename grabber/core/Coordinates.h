@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/Profile.h"
+
 namespace tinctor {
 
 // The fields in the order the edit sync reads them back:
@@ -40,6 +42,9 @@ inline constexpr std::array<const char*, 6> kTilmoKeys = {"PalPos.x",  "PalPos.y
 // opposite corner inclusive. A value past the signed 32-bit range is sent
 // as the nearest end of that range.
 std::array<int32_t, 6> ToTilmo(const TFieldValues& v);
+// The same values as decimal text under their keys, for the one write of
+// "To Tilmo".
+plat::ProfileKeyValues ToTilmoKeys(const TFieldValues& v);
 // The six fields pal_x, pal_y, img_x, img_y, img_w, img_h from Tilmo's
 // values (kTilmoKeys order): rows plus skipRows, width and height from the
 // inclusive corners; arithmetic wraps in 32 bits like the fields.

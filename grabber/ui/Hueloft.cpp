@@ -458,11 +458,10 @@ void TForm1::but_totilmoClick()
 {
     EditSync();
     const std::string ini = ResFolder + kSettingsFile;
-    const std::array<int32_t, 6> values = ToTilmo(FieldValues());
+    // The six keys in one rewrite, all or none: no half-moved rectangle.
     try {
-        for (size_t i = 0; i < values.size(); ++i)
-            if (!plat::WriteProfileString(kTilmoSection, kTilmoKeys[i], std::to_string(values[i]), ini))
-                throw plat::Error(ini);
+        if (!plat::WriteProfileStrings(kTilmoSection, ToTilmoKeys(FieldValues()), ini))
+            throw plat::Error(ini);
     } catch (const std::exception&) {
         ShowError();
     }
@@ -538,9 +537,12 @@ std::optional<std::string> TForm1::ChooseImport()
     std::optional<std::string> chosen = RunFileDialog(open_file, this);
     if (!chosen || !ch_fix->isChecked())
         return chosen;
-    // An older result must not be put when the batch file makes none.
+    // An older result must not be put when the batch file makes none; but
+    // an older result that the user chose is the picture to fix, not a
+    // leftover, and stays for the batch file.
     const std::string fixed = ResFolder + kMspaintFile;
-    RemoveFileQuietly(fixed);
+    if (!plat::IsSameFile(*chosen, fixed))
+        RemoveFileQuietly(fixed);
     if (!RunBatch("Mspaint_use.bat", *chosen, true))
         return std::nullopt;  // the box is shown; nothing is put
     return fixed;

@@ -269,12 +269,16 @@ void RunCoordinates(const uint8_t* data, size_t size)
     } else {
         file = in.Rest();
     }
-    const std::string path = Put("res/Tilmo.ini", file);
+    const std::string path = Put("res/Tilmo.ini", file), oneByOne = Put("res/one.ini", file);
     tilmo::TINI beforeStore;
     beforeStore.LoadFromText(file);
+    Check(plat::WriteProfileStrings(tinctor::kTilmoSection, tinctor::ToTilmoKeys(v2), path),
+          "Tinctor's ASCII writes are taken by any file");
     for (size_t i = 0; i < keys.size(); ++i)
-        Check(plat::WriteProfileString(tinctor::kTilmoSection, tinctor::kTilmoKeys[i], std::to_string(keys[i]), path),
-              "Tinctor's ASCII writes are taken by any file");
+        Check(
+            plat::WriteProfileString(tinctor::kTilmoSection, tinctor::kTilmoKeys[i], std::to_string(keys[i]), oneByOne),
+            "and so is each of them alone");
+    Check(ReadBack(path) == ReadBack(oneByOne), "the one write leaves what the six in turn leave");
     for (size_t i = 0; i < keys.size(); ++i)
         Check(plat::ReadProfileInteger(tinctor::kTilmoSection, tinctor::kTilmoKeys[i], keys[i] ^ 1, path) == keys[i],
               "Tinctor reads its keys back");

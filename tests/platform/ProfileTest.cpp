@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "platform/Profile.h"
+#include "tests/support/ReplaceCounter.h"
 #include "tests/support/TempDir.h"
 #include "viewer/core/UINI.h"
 
@@ -240,6 +241,83 @@ TEST_F(ProfileFileTest, WritesMakeTheFileAndRefuseWhatTheSystemWould)
     EXPECT_FALSE(plat::WriteProfileString("Form_Main", "Name", "\xCE\xA9", Ini(), &error));
     EXPECT_NE(error.find("encoding"), std::string::npos) << error;
     EXPECT_EQ(Read(), "[Form_Main]\r\nName=Caf\xE9\r\n");
+}
+
+// The keys of "To Tilmo", in its order, with values of their own.
+const plat::ProfileKeyValues kTilmoSix = {{"PalPos.x", "0"},   {"PalPos.y", "480"}, {"OutPos1.x", "16"},
+                                          {"OutPos1.y", "32"}, {"OutPos2.x", "47"}, {"OutPos2.y", "95"}};
+
+// Several keys at once leave the bytes of one-key writes made one after
+// another, in one rewrite.
+TEST_F(ProfileFileTest, SeveralKeysLeaveWhatOneKeyWritesInTurnLeave)
+{
+    const std::pair<const char*, std::optional<std::string>> cases[] = {
+        {"no file", std::nullopt},
+        {"no section", "[Form_Input]\r\nPath=/x/\r\n\r\n"},
+        {"some keys present in another case",
+         "[form_main]\r\nBPP=1\r\npalpos.Y=7\r\nOUTPOS2.X = 3 \r\nWindowState=2\r\n\r\n[Form_Palette]\r\nx=1\r\n"},
+        {"a repeated header",
+         "[Form_Main]\r\nBPP=1\r\n[Form_Input]\r\nPath=/x/\r\n[FORM_MAIN]\r\nOutPos1.y=5\r\nPalPos.x=9\r\n"},
+        {"UTF-16 little-endian", kLE + Utf16("[Form_Main]\r\nOutPos1.x=1\r\nZ=2\r\n")},
+        {"UTF-16 big-endian, no section", kBE + Utf16("[A]\r\nk=1\r\n", true)},
+        {"a last line without its end", "[Form_Main]\nBPP=1\nOutPos2.y=1"},
+        {"a last line without its end, no section", "[A]\nk=1"},
+        {"Windows-1252", "[Form_Main]\r\nName=Caf\xE9\r\nPalPos.y=1\r\n"},
+    };
+    const std::string one = dir_.File("one.ini"), several = dir_.File("several.ini");
+    for (const auto& [name, before] : cases) {
+        std::filesystem::remove(one);
+        std::filesystem::remove(several);
+        if (before) {
+            testsupport::WriteText(one, *before);
+            testsupport::WriteText(several, *before);
+        }
+        for (const auto& [key, value] : kTilmoSix)
+            ASSERT_TRUE(plat::WriteProfileString("Form_Main", key, value, one)) << name;
+        testsupport::ReplaceCounter renames;
+        ASSERT_TRUE(plat::WriteProfileStrings("Form_Main", kTilmoSix, several)) << name;
+        EXPECT_EQ(renames.Count(), 1) << name;
+        EXPECT_EQ(testsupport::ReadText(several), testsupport::ReadText(one)) << name;
+        for (const auto& [key, value] : kTilmoSix)
+            EXPECT_EQ(plat::ReadProfileString("Form_Main", key, "", several), value) << name << " " << key;
+    }
+}
+
+// A write that any one key would fail leaves the file byte for byte as it
+// was, the keys before that one included.
+TEST_F(ProfileFileTest, SeveralKeysAreWrittenAllOrNone)
+{
+    auto withFourth = [](const char* value) {
+        plat::ProfileKeyValues keys = kTilmoSix;
+        keys[3].second = value;
+        return keys;
+    };
+    struct Case {
+        const char* name;
+        plat::ProfileKeyValues keys;
+        mode_t mode;
+    };
+    const Case cases[] = {
+        {"a fourth value that Windows-1252 cannot hold", withFourth("\xCE\xA9"), 0644},
+        {"a fourth value that is not UTF-8", withFourth("\xE9"), 0644},
+        {"a read-only file", kTilmoSix, 0444},
+    };
+    const std::string before = "[Form_Main]\r\nName=Caf\xE9\r\nPalPos.x=1\r\n";
+    for (const Case& c : cases) {
+        Write(before);
+        ::chmod(Ini().c_str(), c.mode);
+        testsupport::ReplaceCounter renames;
+        std::string error;
+        EXPECT_FALSE(plat::WriteProfileStrings("Form_Main", c.keys, Ini(), &error)) << c.name;
+        // The file named once, then the reason.
+        EXPECT_EQ(error.rfind(Ini() + ": ", 0), 0u) << c.name << ": " << error;
+        EXPECT_EQ(error.find(Ini(), 1), std::string::npos) << c.name << ": " << error;
+        EXPECT_EQ(Read(), before) << c.name;
+        EXPECT_EQ(renames.Count(), 0) << c.name;
+        ::chmod(Ini().c_str(), 0644);
+    }
+    EXPECT_FALSE(plat::WriteProfileStrings("Form_Main", kTilmoSix, dir_.File("no/Tilmo.ini")));
+    EXPECT_FALSE(std::filesystem::exists(dir_.File("no")));
 }
 
 TEST_F(ProfileFileTest, RoundTripWithTilmosStore)

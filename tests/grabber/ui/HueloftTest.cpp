@@ -22,6 +22,7 @@
 #include "platform/gui/FileDialog.h"
 #include "platform/gui/MessageBox.h"
 #include "tests/support/RecordingBoxes.h"
+#include "tests/support/ReplaceCounter.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Unprivileged.h"
 
@@ -543,13 +544,28 @@ private slots:
         form->but_fromtilmo->click();
         QCOMPARE(fields(), (QStringList{"0", "490", "16", "42", "32", "64"}));
 
+        // The six keys in one rewrite of the file.
         form->img_w->setText("34");
-        form->but_totilmo->click();
-        QCOMPARE(ReadText(ini),
-                 std::string("[Form_Input]\r\nPath=/x/\r\n\r\n\r\n[Form_Main]\r\nBPP=1\r\nOutPos1.x=16\r\n"
-                             "OutPos1.y=32\r\nOutPos2.x=49\r\nOutPos2.y=95\r\nPalPos.x=0\r\n"
-                             "PalPos.y=480\r\nWindowState=2\r\n"));
+        {
+            testsupport::ReplaceCounter renames;
+            form->but_totilmo->click();
+            QCOMPARE(renames.Count(), 1);
+        }
+        const std::string written = "[Form_Input]\r\nPath=/x/\r\n\r\n\r\n[Form_Main]\r\nBPP=1\r\nOutPos1.x=16\r\n"
+                                    "OutPos1.y=32\r\nOutPos2.x=49\r\nOutPos2.y=95\r\nPalPos.x=0\r\n"
+                                    "PalPos.y=480\r\nWindowState=2\r\n";
+        QCOMPARE(ReadText(ini), written);
         QVERIFY(boxes_.texts.isEmpty());
+
+        // A read-only file (refused for root too): the box, and not one key moved.
+        ::chmod(ini.c_str(), 0444);
+        form->pal_x->setText("7");
+        form->img_x->setText("100");
+        form->but_totilmo->click();
+        QCOMPARE(boxes_.texts, QStringList{"Error occured!"});
+        QCOMPARE(ReadText(ini), written);
+        ::chmod(ini.c_str(), 0644);
+        boxes_.texts.clear();
 
         // No settings file: zeros, the rows at the skip, the width made even.
         QFile::remove(QString::fromStdString(ini));
@@ -609,6 +625,58 @@ private slots:
         QCOMPARE(Planes.ImportPath, Res("file.mspaint.bmp"));
         QCOMPARE(GetPixel(Planes.ColorPlane, 0, 1), RGB(255, 82, 255));
         QVERIFY(boxes_.texts.isEmpty());
+    }
+
+    // "Fix before put" with the old result itself chosen, by its path or
+    // through another name or link: it is the picture to fix, so the batch
+    // file gets it as it is and it is put. Any other choice still deletes
+    // the old result before the batch file runs.
+    void fixBeforePutKeepsAChosenOldResult()
+    {
+        auto form = Start(PlaneFiles());
+        form->ch_fix->setChecked(true);
+        form->pal_x->setText("0");
+        const std::string result = Res(kMspaintFile), seen = Dir("seen.log");
+        // Notes whether its argument and the result exist, then makes the
+        // result from its argument unless the two are one file.
+        Batch("Mspaint_use.bat", "{ [ -f \"$1\" ] && printf 'arg ' || printf 'no arg '; [ -e '" + result +
+                                     "' ] && echo result || echo 'no result'; } >> '" + seen + "'\n[ \"$1\" -ef '" +
+                                     result + "' ] || cp \"$1\" '" + result + "'\n");
+        plat::TBitmap edited = Picture(256, 1), other = Picture(256, 1);
+        Put(edited, 0, 0, 40, 2, 3);
+        Put(other, 0, 0, 90, 8, 9);
+        plat::SaveBmpFile(edited, result);
+        plat::SaveBmpFile(other, Dir("other.bmp"));
+        // A relative link, as a user makes it beside the resource folder.
+        QCOMPARE(::symlink(("Tinctor.res/" + std::string(kMspaintFile)).c_str(), Dir("link.bmp").c_str()), 0);
+        QCOMPARE(::link(result.c_str(), Dir("hard.bmp").c_str()), 0);
+
+        struct Case {
+            std::string chosen;
+            uint32_t put;
+            const char* seen;
+        };
+        const Case cases[] = {
+            {result, RGB(40, 2, 3), "arg result\n"},
+            {Dir("link.bmp"), RGB(40, 2, 3), "arg result\n"},
+            {Dir("hard.bmp"), RGB(40, 2, 3), "arg result\n"},
+            {Dir("other.bmp"), RGB(90, 8, 9), "arg no result\n"},  // last: it replaces the result
+        };
+        int row = 0;
+        for (const Case& c : cases) {
+            std::filesystem::remove(seen);
+            std::filesystem::remove(Res("Mspaint_use.bat.log"));
+            form->pal_y->setText(QString::number(row));
+            dialogs_.answers.push_back(c.chosen);
+            form->pal_put8->click();
+            QCOMPARE(ReadText(Res("Mspaint_use.bat.log")), "<" + c.chosen + ">\n");
+            QVERIFY2(ReadText(seen) == c.seen, (c.chosen + ": " + ReadText(seen)).c_str());
+            QCOMPARE(Planes.ImportPath, result);
+            QCOMPARE(GetPixel(Planes.ColorPlane, 0, row), c.put);
+            QVERIFY(boxes_.texts.isEmpty());
+            ++row;
+        }
+        QVERIFY(Exists(Dir("link.bmp")) && Exists(Dir("hard.bmp")));
     }
 
     // The window's save dialogs refuse a file that exists and cannot be
