@@ -2,12 +2,10 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <istream>
 #include <new>
 #include <ostream>
 #include <string_view>
-#include <unistd.h>
 
 #include <QStringList>
 
@@ -52,20 +50,6 @@ void Say(std::ostream& out, std::string_view line)
         Fail("standard output", errno);
 }
 
-// Rewriting in place would refuse a target it cannot write (read-only, a
-// folder); a rename over it would not, so that is asked before anything
-// else happens. A missing target is fine: it is created.
-void CheckReplaceable(const std::string& path)
-{
-    const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd >= 0) {
-        ::close(fd);
-        return;
-    }
-    if (errno != ENOENT)
-        Fail(path, errno);
-}
-
 std::string ReadAll(plat::TFileStream& file)
 {
     const int64_t size = file.Size();
@@ -94,7 +78,8 @@ int Run(std::istream& in, std::ostream& out, std::ostream& err, const std::strin
             Fail(gameListPath, errno != 0 ? errno : ENOENT);  // not a regular file: as if missing
 
         const std::string serialListPath = InFolder(workDir, kSerialListPath);
-        CheckReplaceable(serialListPath);
+        // The writer refuses what it may not replace (a read-only list, a
+        // folder, a FIFO) before anything else happens.
         plat::AtomicFile serialList(serialListPath);
         if (!serialList.Open())
             FailWrite(serialList);

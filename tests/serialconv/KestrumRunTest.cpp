@@ -3,6 +3,7 @@
 #include <functional>
 #include <sstream>
 #include <streambuf>
+#include <sys/stat.h>
 
 #include "serialconv/Kestrum.h"
 #include "tests/serialconv/KestrumTestSupport.h"
@@ -281,15 +282,21 @@ TEST(KestrumRun, AGameListThatCannotBeOpenedLeavesEverythingAlone)
 
 TEST(KestrumRun, ASerialListThatCannotBeReplacedFailsBeforeStarting)
 {
-    TempTree tree;
-    WriteText(tree.gameList(), "Game\n");
-    fs::create_directory(tree.serialList());
-    const RunResult r = RunIn(tree);
-    EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.out, "");
-    EXPECT_NE(r.err.find("psx_serials.txt"), std::string::npos) << r.err;
-    EXPECT_TRUE(fs::is_directory(tree.serialList()));
-    EXPECT_EQ(tree.RootEntries(), kCleanRoot);
+    for (const bool fifo : {false, true}) {
+        TempTree tree;
+        WriteText(tree.gameList(), "Game\n");
+        if (fifo)
+            ASSERT_EQ(::mkfifo(tree.serialList().c_str(), 0644), 0);
+        else
+            fs::create_directory(tree.serialList());
+        const RunResult r = RunIn(tree);
+        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(r.out, "");
+        const std::string reason = fifo ? "Not a regular file" : "Is a directory";
+        EXPECT_NE(r.err.find("psx_serials.txt: " + reason + "\n"), std::string::npos) << r.err;
+        EXPECT_EQ(fs::status(tree.serialList()).type(), fifo ? fs::file_type::fifo : fs::file_type::directory);
+        EXPECT_EQ(tree.RootEntries(), kCleanRoot);
+    }
 }
 
 TEST(KestrumRun, AnUnwritableTargetFailsBeforeStarting)
